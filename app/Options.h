@@ -1,0 +1,42 @@
+#pragma once
+// The command line of the game (see the README for the list of options).
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace App {
+
+struct Screenshot {
+    std::string file;
+    double seconds = 0;
+};
+
+struct Options {
+    bool headless = false;
+    double frameDt = 1.0 / 60.0;
+    std::string dataDir;  // empty: next to the executable
+    std::string saveDir;  // empty: the user data folder
+    std::optional<unsigned long long> seed;
+    int level = 0;  // 1-based; 0 = none
+    bool practice = false;
+    std::vector<std::pair<std::string, bool>> options;
+    std::string inputFile;
+    bool autoplay = false;
+    std::string uiFile;
+    std::string traceFile;
+    std::vector<Screenshot> screenshots;
+    std::optional<long long> frames;
+    std::optional<double> seconds;
+    bool quitOnEnd = false;
+    int windowWidth = 1280, windowHeight = 720;
+    bool fullscreen = false;
+    bool vsync = true;
+    bool help = false, version = false;
+};
+
+// Parses argv; on error returns nullopt and sets *error.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
+std::string UsageText();
+
+}  // namespace App

@@ -1,0 +1,542 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
+#include "engine/core/Time.h"
+
+namespace Engine {
+
+namespace {
+Time::detail::Clock& C() { return Time::detail::clock(); }
+
+template <class F>
+void ForSubtree(GameObject* o, F&& f) {
+    f(o);
+    // Copy: handlers may change the hierarchy.
+    auto kids = o->children();
+    for (auto* k : kids) ForSubtree(k, f);
+}
+}  // namespace
+
+World& World::Get() {
+    static World world;
+    return world;
+}
+
+World::World() = default;
+World::~World() = default;
+
+GameObject* World::CreateObject(std::string name, GameObject* parent) {
+    objects_.push_back(std::make_unique<GameObject>(std::move(name)));
+    GameObject* o = objects_.back().get();
+    if (parent) {
+        o->parent_ = parent;
+        parent->children_.push_back(o);
+        o->RefreshActive(parent->activeInHierarchy_);
+    } else {
+        roots_.push_back(o);
+        o->RefreshActive(true);
+    }
+    return o;
+}
+
+void World::AddRoot(GameObject* o) { roots_.push_back(o); }
+void World::RemoveRoot(GameObject* o) {
+    roots_.erase(std::remove(roots_.begin(), roots_.end(), o), roots_.end());
+}
+
+GameObject* World::Find(std::string_view name) const {
+    GameObject* found = nullptr;
+    for (auto* r : roots_) {
+        ForSubtree(r, [&](GameObject* o) {
+            if (!found && o->activeInHierarchy() && o->name == name) found = o;
+        });
+        if (found) break;
+    }
+    return found;
+}
+
+void World::DontDestroyOnLoad(GameObject* obj) {
+    if (obj) obj->root()->keepOnLoad_ = true;
+}
+
+// ---- lifecycle -------------------------------------------------------------
+
+void World::OnComponentAdded(Component* c) {
+    c->type_ = &c->Type();
+    c->order_ = nextOrder_++;
+    allComponents_.push_back(c);
+    if (c->type_->hasFixedUpdate) fixedList_.push_back(c);
+    if (c->type_->hasUpdate) updateList_.push_back(c);
+    if (c->type_->hasLateUpdate) lateList_.push_back(c);
+    if (building_ == 0 && c->owner_->activeInHierarchy()) AwakeAndEnable(c);
+}
+
+void World::AwakeAndEnable(Component* c) {
+    if (c->destroyRequested_ && c->awoken_) return;
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        c->Awake();
+    }
+    if (c->enabled_ && !c->enabledCalled_ && c->owner_->activeInHierarchy()) {
+        c->enabledCalled_ = true;
+        c->OnEnable();
+        if (!c->started_ && !c->startQueued_) {
+            c->startQueued_ = true;
+            pendingStarts_.push_back(c);
+        }
+    }
+}
+
+void World::DisableComponent(Component* c) {
+    if (!c->enabledCalled_) return;
+    c->enabledCalled_ = false;
+    c->OnDisable();
+}
+
+void World::Activate(GameObject* obj) {
+    ForSubtree(obj, [&](GameObject* o) {
+        if (!o->activeInHierarchy()) return;
+        auto comps = o->components_.size();
+        for (size_t i = 0; i < comps && i < o->components_.size(); ++i)
+            AwakeAndEnable(o->components_[i].get());
+    });
+}
+
+void World::Deactivate(GameObject* obj) {
+    ForSubtree(obj, [&](GameObject* o) {
+        if (o->activeInHierarchy()) return;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            StopTasksOf(c);
+            DisableComponent(c);
+        }
+    });
+}
+
+void World::OnActiveChanged(GameObject* obj, bool wasActive) {
+    if (building_ > 0) return;
+    if (!wasActive && obj->activeInHierarchy())
+        Activate(obj);
+    else if (wasActive && !obj->activeInHierarchy())
+        Deactivate(obj);
+}
+
+void World::OnEnabledChanged(Component* c) {
+    if (building_ > 0) return;
+    if (c->enabled_)
+        AwakeAndEnable(c);
+    else
+        DisableComponent(c);
+}
+
+void World::EndBuild(const std::vector<GameObject*>& roots) {
+    if (--building_ > 0) return;
+    for (auto* r : roots)
+        if (r && r->lifeToken()->alive && r->activeInHierarchy()) Activate(r);
+}
+
+void World::RunPendingStarts() {
+    while (!pendingStarts_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(pendingStarts_);
+        for (auto* c : batch) {
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || c->destroyRequested_) continue;
+            if (!c->isActiveAndEnabled()) continue;  // queued again when enabled
+            c->started_ = true;
+            c->Start();
+        }
+    }
+}
+
+void World::RunPhase(std::vector<Component*>& list, void (Component::*fn)()) {
+    size_t n = list.size();
+    for (size_t i = 0; i < n && i < list.size(); ++i) {
+        Component* c = list[i];
+        if (c && c->started_ && c->enabled_ && c->owner_->activeInHierarchy()) (c->*fn)();
+    }
+}
+
+// ---- destroy ---------------------------------------------------------------
+
+void World::Destroy(GameObject* obj, float delay) {
+    if (!obj) return;
+    if (delay > 0) {
+        delayed_.push_back({Time::time() + delay, obj->lifeToken(), obj, nullptr});
+        return;
+    }
+    MarkDestroy(obj);
+}
+
+void World::Destroy(Component* c, float delay) {
+    if (!c) return;
+    if (delay > 0) {
+        delayed_.push_back({Time::time() + delay, c->lifeToken(), nullptr, c});
+        return;
+    }
+    if (c->destroyRequested_) return;
+    c->destroyRequested_ = true;
+    componentDestroyQueue_.push_back(c);
+}
+
+void World::MarkDestroy(GameObject* obj) {
+    if (obj->destroyRequested_) return;
+    ForSubtree(obj, [](GameObject* o) { o->destroyRequested_ = true; });
+    destroyQueue_.push_back(obj);
+}
+
+void World::ResolveDelayed() {
+    double now = Time::time();
+    for (size_t i = 0; i < delayed_.size();) {
+        auto& d = delayed_[i];
+        auto tok = d.token.lock();
+        if (!tok || !tok->alive) {
+            delayed_.erase(delayed_.begin() + static_cast<long>(i));
+            continue;
+        }
+        if (d.at <= now) {
+            auto entry = d;
+            delayed_.erase(delayed_.begin() + static_cast<long>(i));
+            if (entry.obj)
+                MarkDestroy(entry.obj);
+            else
+                Destroy(entry.comp, 0);
+            continue;
+        }
+        ++i;
+    }
+}
+
+void World::FinishDestroy(GameObject* obj) {
+    if (!obj->lifeToken()->alive) return;
+    std::vector<GameObject*> subtree;
+    ForSubtree(obj, [&](GameObject* o) { subtree.push_back(o); });
+    for (auto* o : subtree)
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            StopTasksOf(c);
+            DisableComponent(c);
+        }
+    for (auto* o : subtree)
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            c->destroyRequested_ = true;
+            if (c->awoken_) {
+                c->awoken_ = false;
+                c->OnDestroy();
+            }
+        }
+    if (obj->parent_) {
+        auto& sib = obj->parent_->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), obj), sib.end());
+        obj->parent_ = nullptr;
+    } else {
+        RemoveRoot(obj);
+    }
+    for (auto* o : subtree) {
+        o->token_->alive = false;
+        for (auto& c : o->components_) c->token_->alive = false;
+    }
+    listsDirty_ = true;
+}
+
+void World::ProcessDestroys() {
+    ResolveDelayed();
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Component*> comps;
+        comps.swap(componentDestroyQueue_);
+        for (auto* c : comps) {
+            if (!c->token_->alive) continue;
+            StopTasksOf(c);
+            DisableComponent(c);
+            if (c->awoken_) {
+                c->awoken_ = false;
+                c->OnDestroy();
+            }
+            c->token_->alive = false;
+            listsDirty_ = true;
+        }
+        std::vector<GameObject*> objs;
+        objs.swap(destroyQueue_);
+        for (auto* o : objs) FinishDestroy(o);
+    }
+    if (listsDirty_) Compact();
+}
+
+void World::Compact() {
+    listsDirty_ = false;
+    auto dead = [](Component* c) { return !c || !c->token_->alive; };
+    for (auto* list : {&fixedList_, &updateList_, &lateList_, &allComponents_, &pendingStarts_})
+        list->erase(std::remove_if(list->begin(), list->end(), dead), list->end());
+    for (auto& o : objects_) {
+        if (!o->token_->alive) continue;
+        auto& cs = o->components_;
+        cs.erase(std::remove_if(cs.begin(), cs.end(),
+                                [](const std::unique_ptr<Component>& c) {
+                                    return !c->token_->alive;
+                                }),
+                 cs.end());
+    }
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [](const std::unique_ptr<GameObject>& o) {
+                                      return !o->token_->alive;
+                                  }),
+                   objects_.end());
+}
+
+void World::DestroyImmediate(GameObject* obj) {
+    if (!obj) return;
+    MarkDestroy(obj);
+    ProcessDestroys();
+}
+
+// ---- scenes ----------------------------------------------------------------
+
+void World::LoadScene(const std::string& name) { pendingScene_ = name; }
+
+int World::AddSceneLoadedHandler(SceneLoadedHandler h) {
+    int id = nextHandlerId_++;
+    sceneHandlers_[id] = std::move(h);
+    return id;
+}
+
+void World::RemoveSceneLoadedHandler(int id) { sceneHandlers_.erase(id); }
+
+bool World::LoadSceneNow(const std::string& name) {
+    auto scene = Resources::LoadTemplate("Scenes/" + name);
+    if (!scene) {
+        Log::Error("scene \"" + name + "\" cannot be loaded");
+        return false;
+    }
+    auto roots = roots_;
+    for (auto* r : roots)
+        if (!r->keepOnLoad_) MarkDestroy(r);
+    ProcessDestroys();
+    sceneName_ = name;
+    scene->InstantiateAll(nullptr);
+    auto handlers = sceneHandlers_;
+    for (auto& [id, h] : handlers)
+        if (sceneHandlers_.count(id)) h(name);
+    return true;
+}
+
+void World::PerformSceneLoad() {
+    std::string name;
+    name.swap(pendingScene_);
+    LoadSceneNow(name);
+}
+
+// ---- frame -----------------------------------------------------------------
+
+void World::AddSystem(System* s) { systems_.push_back(s); }
+void World::RemoveSystem(System* s) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+}
+
+void World::SendApplicationFocus(bool focus) {
+    auto list = allComponents_;
+    for (auto* c : list)
+        if (c->token_->alive && c->isActiveAndEnabled()) c->OnApplicationFocus(focus);
+}
+
+void World::SendApplicationPause(bool pause) {
+    auto list = allComponents_;
+    for (auto* c : list)
+        if (c->token_->alive && c->isActiveAndEnabled()) c->OnApplicationPause(pause);
+}
+
+void World::Frame(double realDt) {
+    auto& clk = C();
+    for (auto* s : systems_) s->BeginFrame();
+
+    float real = static_cast<float>(std::min(realDt, static_cast<double>(Time::kMaxFrameTime)));
+    if (real < 0) real = 0;
+    clk.unscaledDeltaTime = real;
+    clk.deltaTime = real * clk.timeScale;
+    clk.unscaledTime += realDt;
+    clk.time += clk.deltaTime;
+    clk.frameCount++;
+
+    const double step = Time::kFixedStep;
+    while (clk.fixedTime + step <= clk.time + 1e-9) {
+        clk.fixedTime += step;
+        clk.fixedStepCount++;
+        clk.inFixedStep = true;
+        RunPendingStarts();
+        RunPhase(fixedList_, &Component::FixedUpdate);
+        ResumeTasks(WaitKind::FixedStep);
+        for (auto* s : systems_) s->BeforePhysics();
+        for (auto* s : systems_) s->PhysicsStep(Time::kFixedStep);
+        for (auto* s : systems_) s->AfterPhysics();
+        ProcessDestroys();
+        clk.inFixedStep = false;
+    }
+
+    RunPendingStarts();
+    RunPhase(updateList_, &Component::Update);
+    ResumeTasks(WaitKind::NextFrame);
+    RunPhase(lateList_, &Component::LateUpdate);
+    ProcessDestroys();
+
+    for (auto* s : systems_) s->Render();
+
+    ResumeTasks(WaitKind::EndOfFrame);
+    ProcessDestroys();
+    for (auto* s : systems_) s->EndFrame();
+    if (!pendingScene_.empty()) PerformSceneLoad();
+}
+
+// ---- tasks -----------------------------------------------------------------
+
+void detail::SetWait(TaskState* s, std::coroutine_handle<> h, WaitKind kind, double seconds,
+                     std::function<bool()> condition) {
+    if (!s) {
+        Log::Error("a task waited without being started on a component");
+        return;
+    }
+    auto& clk = C();
+    s->current = h;
+    s->kind = kind;
+    s->stamp = kind == WaitKind::FixedStep ? clk.fixedStepCount : clk.frameCount;
+    s->until = kind == WaitKind::RealSeconds ? clk.unscaledTime + seconds : Time::time() + seconds;
+    s->condition = std::move(condition);
+}
+
+std::coroutine_handle<> Task::FinalAwaiter::await_suspend(Handle h) noexcept {
+    auto& p = h.promise();
+    if (p.continuation) return p.continuation;
+    if (p.state) p.state->done = true;
+    return std::noop_coroutine();
+}
+
+void Task::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Error(std::string("task stopped by an exception: ") + e.what());
+    } catch (...) {
+        Log::Error("task stopped by an unknown exception");
+    }
+}
+
+TaskHandle World::StartTask(Component* owner, Task task) {
+    auto h = task.release();
+    if (!h) return {};
+    if (!owner || !owner->owner_ || !owner->owner_->activeInHierarchy() ||
+        !owner->token_->alive) {
+        Log::Warning("a task cannot start on an inactive or destroyed object");
+        h.destroy();
+        return {};
+    }
+    auto st = std::make_unique<TaskState>();
+    st->id = nextTaskId_++;
+    st->root = h;
+    st->current = h;
+    st->owner = owner;
+    h.promise().state = st.get();
+    TaskState* raw = st.get();
+    tasks_.push_back(std::move(st));
+    TaskHandle handle{raw->id};
+    raw->running = true;
+    raw->current.resume();
+    raw->running = false;
+    if (raw->done || raw->stopRequested) {
+        raw->done = true;
+        if (raw->root) raw->root.destroy();
+        raw->root = {};
+    }
+    return handle;
+}
+
+void World::StopTask(TaskHandle h) {
+    for (auto& t : tasks_)
+        if (t->id == h.id && !t->done) {
+            if (t->running) {
+                t->stopRequested = true;
+            } else {
+                t->done = true;
+                if (t->root) t->root.destroy();
+                t->root = {};
+            }
+        }
+}
+
+void World::StopTasksOf(Component* owner) {
+    for (auto& t : tasks_)
+        if (t->owner == owner && !t->done) StopTask({t->id});
+}
+
+void World::ResumeTasks(WaitKind stage) {
+    auto& clk = C();
+    size_t n = tasks_.size();
+    for (size_t i = 0; i < n && i < tasks_.size(); ++i) {
+        TaskState* t = tasks_[i].get();
+        if (t->done || t->running) continue;
+        bool due = false;
+        switch (t->kind) {
+            case WaitKind::FixedStep:
+                due = stage == WaitKind::FixedStep && t->stamp < clk.fixedStepCount;
+                break;
+            case WaitKind::EndOfFrame:
+                due = stage == WaitKind::EndOfFrame;
+                break;
+            case WaitKind::NextFrame:
+                due = stage == WaitKind::NextFrame && t->stamp < clk.frameCount;
+                break;
+            case WaitKind::GameSeconds:
+                due = stage == WaitKind::NextFrame && t->stamp < clk.frameCount &&
+                      clk.time >= t->until;
+                break;
+            case WaitKind::RealSeconds:
+                due = stage == WaitKind::NextFrame && t->stamp < clk.frameCount &&
+                      clk.unscaledTime >= t->until;
+                break;
+            case WaitKind::Condition:
+                due = stage == WaitKind::NextFrame && t->condition && t->condition();
+                break;
+            case WaitKind::None:
+                break;
+        }
+        if (!due) continue;
+        auto* owner = static_cast<Component*>(t->owner);
+        if (!owner->token_->alive || !owner->owner_->activeInHierarchy()) {
+            StopTask({t->id});
+            continue;
+        }
+        t->kind = WaitKind::None;
+        t->condition = nullptr;
+        t->running = true;
+        t->current.resume();
+        t = tasks_[i].get();
+        t->running = false;
+        if (t->done || t->stopRequested) {
+            t->done = true;
+            if (t->root) t->root.destroy();
+            t->root = {};
+        }
+    }
+    tasks_.erase(std::remove_if(tasks_.begin(), tasks_.end(),
+                                [](const std::unique_ptr<TaskState>& t) { return t->done; }),
+                 tasks_.end());
+}
+
+void World::Reset() {
+    for (auto& t : tasks_)
+        if (t->root && !t->running) t->root.destroy();
+    tasks_.clear();
+    auto roots = roots_;
+    for (auto* r : roots) MarkDestroy(r);
+    ProcessDestroys();
+    delayed_.clear();
+    pendingScene_.clear();
+    sceneName_.clear();
+    auto& clk = C();
+    clk = Time::detail::Clock{};
+}
+
+}  // namespace Engine

@@ -1,0 +1,76 @@
+#pragma once
+// The low-level drawing face shared by world rendering and the interface: textures,
+// atlas sprites, fonts, and geometry submitted per frame in screen pixels.
+// Implemented on SDL_Renderer (SDL_RenderGeometry); works the same headless.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace Engine {
+
+class Texture;  // opaque GPU (or offscreen) texture
+
+// One region of a texture atlas. Atlases are "<path>.json" + PNG in the data folder:
+// {"image": "level.png", "regions": {"block": {"x":0,"y":0,"w":100,"h":100,
+//  "pivot":[0.5,0.5], "ppu":100, "border":[l,b,r,t]}}}. A sprite is addressed as
+// "<atlas path>/<region>", for example "Atlases/level/block".
+struct SpriteFrame {
+    const Texture* texture = nullptr;
+    Rect uv;            // normalised texture coordinates (y down, as in the image)
+    Vec2 pixelSize;     // region size in pixels
+    Vec2 pivot{0.5f, 0.5f};  // 0..1 from the bottom left
+    float pixelsPerUnit = 100;
+    float border[4] = {0, 0, 0, 0};  // left, bottom, right, top in pixels (sliced images)
+    std::string name;
+    // The sprite at "<atlas>/<region>"; reported once and nullptr when missing.
+    static std::shared_ptr<const SpriteFrame> Load(const std::string& path);
+};
+
+struct Vertex {
+    Vec2 position;  // screen pixels, origin top left, y down
+    Color color;
+    Vec2 uv;
+};
+
+// Draw order: lower keys first; equal keys in submission order.
+struct DrawKey {
+    int pass = 0;        // 0 world, 100 interface canvases, 1000 overlays
+    int sortingLayer = 0;
+    int order = 0;
+    bool operator<(const DrawKey& o) const {
+        if (pass != o.pass) return pass < o.pass;
+        if (sortingLayer != o.sortingLayer) return sortingLayer < o.sortingLayer;
+        return order < o.order;
+    }
+};
+
+// A font from the data folder ("Fonts/LeagueSpartan-Bold"); falls back to a built-in
+// font when missing.
+class Font {
+public:
+    virtual ~Font() = default;
+    // Size in pixels of a line of text at `pixelSize`.
+    virtual Vec2 Measure(const std::string& utf8, float pixelSize) const = 0;
+    // Submits the text with its top left at `topLeft` (screen pixels).
+    virtual void DrawText(const std::string& utf8, Vec2 topLeft, float pixelSize, Color color,
+                          DrawKey key) const = 0;
+    static std::shared_ptr<const Font> Load(const std::string& path);
+};
+
+namespace Draw {
+// Size of the frame being drawn in pixels (window or headless target).
+Vec2 ScreenSize();
+const Texture* WhiteTexture();
+// Geometry for the current frame; sorted by key when the frame is presented.
+void Submit(DrawKey key, const Texture* texture, const Vertex* vertices, int vertexCount,
+            const int* indices, int indexCount);
+// A textured quad from four corners (top left, top right, bottom right, bottom left).
+void SubmitQuad(DrawKey key, const Texture* texture, const Vec2 corners[4], Rect uv, Color color);
+// Clipping for interface scroll views; an empty rect switches clipping off.
+void PushClip(DrawKey key, Rect screenRect);
+void PopClip(DrawKey key);
+}  // namespace Draw
+
+}  // namespace Engine
