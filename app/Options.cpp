@@ -112,7 +112,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.screenshots.push_back({v.substr(0, at), s});
         } else if (a == "--frames") {
             long long n;
-            if (!value(v) || !ParseLong(v, n) || n < 0) return fail("--frames needs a whole number");
+            if (!value(v) || !ParseLong(v, n) || n < 0)
+                return fail("--frames needs a whole number");
             o.frames = n;
         } else if (a == "--seconds") {
             double s;

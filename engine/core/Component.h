@@ -42,7 +42,9 @@ public:
     bool CompareTag(std::string_view t) const { return owner_->CompareTag(t); }
 
     template <class T>
-    T* GetComponent() const { return owner_->GetComponent<T>(); }
+    T* GetComponent() const {
+        return owner_->GetComponent<T>();
+    }
     template <class T>
     T* GetComponentInParent(bool includeInactive = false) const {
         return owner_->GetComponentInParent<T>(includeInactive);
@@ -61,7 +63,9 @@ public:
     virtual std::unique_ptr<Component> Clone() const = 0;
     virtual void Reflect(FieldVisitor& v) = 0;
     template <class V>
-    void VisitFields(V& v) { v.Field("enabled", enabled_); }
+    void VisitFields(V& v) {
+        v.Field("enabled", enabled_);
+    }
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -117,33 +121,33 @@ ComponentType MakeComponentType(std::string name) {
 }  // namespace Engine
 
 // Inside a component class: its base and reflected fields (copy-constructible).
-#define BR_COMPONENT(Class, Base, ...)                                               \
-public:                                                                              \
-    static const ::Engine::ComponentType& StaticType();                              \
-    const ::Engine::ComponentType& Type() const override { return StaticType(); }    \
-    std::unique_ptr<::Engine::Component> Clone() const override {                    \
-        return std::make_unique<Class>(*this);                                       \
-    }                                                                                \
-    void Reflect(::Engine::FieldVisitor& v) override { VisitFields(v); }             \
-    template <class V>                                                               \
-    void VisitFields(V& v) {                                                         \
-        Base::VisitFields(v);                                                        \
-        BR_FOR_EACH(BR_VISIT_FIELD, __VA_ARGS__)                                     \
+#define BR_COMPONENT(Class, Base, ...)                                            \
+public:                                                                           \
+    static const ::Engine::ComponentType& StaticType();                           \
+    const ::Engine::ComponentType& Type() const override { return StaticType(); } \
+    std::unique_ptr<::Engine::Component> Clone() const override {                 \
+        return std::make_unique<Class>(*this);                                    \
+    }                                                                             \
+    void Reflect(::Engine::FieldVisitor& v) override { VisitFields(v); }          \
+    template <class V>                                                            \
+    void VisitFields(V& v) {                                                      \
+        Base::VisitFields(v);                                                     \
+        BR_FOR_EACH(BR_VISIT_FIELD, __VA_ARGS__)                                  \
     }
 
 #define BR_CAT_INNER(a, b) a##b
 #define BR_CAT(a, b) BR_CAT_INNER(a, b)
 
 // In one source file: makes the type known to templates by its unqualified name.
-#define BR_REGISTER_COMPONENT(Class)                                                  \
-    const ::Engine::ComponentType& Class::StaticType() {                              \
-        static const ::Engine::ComponentType& t =                                     \
-            ::Engine::Registry::Register(::Engine::MakeComponentType<Class>(#Class)); \
-        return t;                                                                     \
-    }                                                                                 \
-    namespace {                                                                       \
-    [[maybe_unused]] const ::Engine::ComponentType& BR_CAT(br_registered_, __LINE__) = \
-        Class::StaticType();                                                          \
+#define BR_REGISTER_COMPONENT(Class)                                                        \
+    const ::Engine::ComponentType& Class::StaticType() {                                    \
+        static const ::Engine::ComponentType& t =                                           \
+            ::Engine::Registry::Register(::Engine::MakeComponentType<Class>(#Class));       \
+        return t;                                                                           \
+    }                                                                                       \
+    namespace {                                                                             \
+    [[maybe_unused]] const ::Engine::ComponentType& BR_CAT(br_registered_,                  \
+                                                           __LINE__) = Class::StaticType(); \
     }
 
 namespace Engine {

@@ -189,7 +189,8 @@ void JsonReader::Value(const char* name, Color& v) {
     std::string where;
     auto* j = Locate(name, where);
     if (!j || j->is_null()) return;
-    if (!ParseColor(*j, v)) Fail(where, "expected a colour ([r, g, b, a], {\"r\"...} or \"#RRGGBB\")");
+    if (!ParseColor(*j, v))
+        Fail(where, "expected a colour ([r, g, b, a], {\"r\"...} or \"#RRGGBB\")");
 }
 
 void JsonReader::Reference(const char* name, ObjectRefBase& ref) {

@@ -25,7 +25,8 @@ std::string ToJson(T& record, bool pretty = false) {
 template <class T>
 bool FromJson(std::string_view text, T& record, std::string* error = nullptr,
               const std::string& source = "json") {
-    return Read(text, [&](FieldVisitor& v) { record.VisitFields(v); }, error, source);
+    return Read(
+        text, [&](FieldVisitor& v) { record.VisitFields(v); }, error, source);
 }
 
 }  // namespace Engine::Json

@@ -6,8 +6,8 @@ namespace Engine::Layers {
 namespace {
 // Index is the layer number.
 constexpr std::array<std::string_view, 32> kNames = {
-    "Default", "TransparentFX", "Ignore Raycast", "", "Water", "UI", "", "",
-    "ground", "wall", "Player", "Trigger", "Effect", "Background", "", "",
+    "Default", "TransparentFX", "Ignore Raycast", "",        "Water",  "UI",         "", "",
+    "ground",  "wall",          "Player",         "Trigger", "Effect", "Background", "", "",
 };
 }  // namespace
 

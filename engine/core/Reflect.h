@@ -21,18 +21,18 @@
 #define BR_VISIT_FIELD(f) v.Field(#f, f);
 
 // Declares the reflected fields of a plain record.
-#define BR_FIELDS(...)                                \
-    template <class V>                                \
-    void VisitFields(V& v) {                          \
-        BR_FOR_EACH(BR_VISIT_FIELD, __VA_ARGS__)      \
+#define BR_FIELDS(...)                           \
+    template <class V>                           \
+    void VisitFields(V& v) {                     \
+        BR_FOR_EACH(BR_VISIT_FIELD, __VA_ARGS__) \
     }
 
 // Declares the reflected fields of a record that extends another reflected record.
-#define BR_FIELDS_BASE(Base, ...)                     \
-    template <class V>                                \
-    void VisitFields(V& v) {                          \
-        Base::VisitFields(v);                         \
-        BR_FOR_EACH(BR_VISIT_FIELD, __VA_ARGS__)      \
+#define BR_FIELDS_BASE(Base, ...)                \
+    template <class V>                           \
+    void VisitFields(V& v) {                     \
+        Base::VisitFields(v);                    \
+        BR_FOR_EACH(BR_VISIT_FIELD, __VA_ARGS__) \
     }
 
 namespace Engine {
@@ -80,9 +80,13 @@ private:
 };
 
 template <class T>
-concept HasVisitFields = requires(T& t, FieldVisitor& v) { t.VisitFields(v); };
+concept HasVisitFields = requires(T& t, FieldVisitor& v) {
+    t.VisitFields(v);
+};
 template <class T>
-concept HasReflectValue = requires(T& t, FieldVisitor& v) { t.ReflectValue(v, "x"); };
+concept HasReflectValue = requires(T& t, FieldVisitor& v) {
+    t.ReflectValue(v, "x");
+};
 template <class T>
 struct IsVector : std::false_type {};
 template <class T, class A>

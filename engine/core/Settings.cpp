@@ -20,6 +20,18 @@ namespace Engine::Settings {
 namespace {
 
 using ValueT = std::variant<std::string, int>;
+using Values = std::map<std::string, ValueT, std::less<>>;
+
+std::string Serialize(const Values& values) {
+    JsonValue j = JsonValue::object();
+    for (auto& [k, v] : values) {
+        if (auto* s = std::get_if<std::string>(&v))
+            j[k] = *s;
+        else
+            j[k] = std::get<int>(v);
+    }
+    return j.dump(1, ' ', false, JsonValue::error_handler_t::replace);
+}
 
 // Writes snapshots in order on its own thread; only the newest pending one matters.
 class Writer {
@@ -38,10 +50,11 @@ public:
         cv_.notify_all();
         if (thread_.joinable()) thread_.join();
     }
-    void Submit(std::string path, std::string text) {
+    // The snapshot is turned into text on the writer thread, off the frame.
+    void Submit(std::string path, Values snapshot) {
         {
             std::lock_guard lk(m_);
-            pending_ = Job{std::move(path), std::move(text), ++submitted_};
+            pending_ = Job{std::move(path), std::move(snapshot), ++submitted_};
         }
         cv_.notify_all();
     }
@@ -56,7 +69,8 @@ public:
 
 private:
     struct Job {
-        std::string path, text;
+        std::string path;
+        Values values;
         uint64_t seq;
     };
     void Run() {
@@ -69,7 +83,7 @@ private:
                 job = std::move(*pending_);
                 pending_.reset();
             }
-            WriteAtomically(job.path, job.text);
+            WriteAtomically(job.path, Serialize(job.values));
             {
                 std::lock_guard lk(m_);
                 written_ = job.seq;
@@ -111,7 +125,7 @@ private:
 };
 
 struct Store {
-    std::map<std::string, ValueT, std::less<>> values;
+    Values values;
     std::string path;
     Writer writer;
 };
@@ -119,17 +133,6 @@ struct Store {
 Store& S() {
     static Store s;
     return s;
-}
-
-std::string Serialize() {
-    JsonValue j = JsonValue::object();
-    for (auto& [k, v] : S().values) {
-        if (auto* s = std::get_if<std::string>(&v))
-            j[k] = *s;
-        else
-            j[k] = std::get<int>(v);
-    }
-    return j.dump(1);
 }
 
 }  // namespace
@@ -204,13 +207,13 @@ void DeleteAll() { S().values.clear(); }
 void Save() {
     auto& s = S();
     if (s.path.empty()) return;
-    s.writer.Submit(s.path, Serialize());
+    s.writer.Submit(s.path, s.values);
 }
 
 void Flush() {
     auto& s = S();
     if (s.path.empty()) return;
-    s.writer.Submit(s.path, Serialize());
+    s.writer.Submit(s.path, s.values);
     s.writer.WaitIdle();
 }
 

@@ -12,8 +12,14 @@
 namespace Engine {
 
 Template::Node::Node(const Node& o)
-    : name(o.name), tag(o.tag), layer(o.layer), active(o.active), position(o.position),
-      euler(o.euler), scale(o.scale), children(o.children) {
+    : name(o.name),
+      tag(o.tag),
+      layer(o.layer),
+      active(o.active),
+      position(o.position),
+      euler(o.euler),
+      scale(o.scale),
+      children(o.children) {
     components.reserve(o.components.size());
     for (auto& c : o.components) components.push_back(c->Clone());
 }
@@ -64,9 +70,9 @@ public:
 
     bool ApplyOverrides(const JsonValue& j, const std::string& where, Template::Node& out,
                         bool nested) {
-        static const std::set<std::string> kKeys = {
-            "name",  "tag",        "layer",    "active", "position", "rotation",
-            "scale", "components", "children", "template", "set"};
+        static const std::set<std::string> kKeys = {"name",     "tag",      "layer", "active",
+                                                    "position", "rotation", "scale", "components",
+                                                    "children", "template", "set"};
         for (auto it = j.begin(); it != j.end(); ++it)
             if (!kKeys.count(it.key())) Fail(where + "/" + it.key(), "unknown key");
         if (auto it = j.find("name"); it != j.end()) {
@@ -94,8 +100,8 @@ public:
             const char* key;
             Vec3* dst;
         };
-        for (V3 v : {V3{"position", &out.position}, V3{"rotation", &out.euler},
-                     V3{"scale", &out.scale}}) {
+        for (V3 v :
+             {V3{"position", &out.position}, V3{"rotation", &out.euler}, V3{"scale", &out.scale}}) {
             auto it = j.find(v.key);
             if (it == j.end()) continue;
             Vec3 tmp = *v.dst;
@@ -141,7 +147,8 @@ public:
         if (t == j.end() || !t->is_string()) return Fail(where + "/type", "missing component type");
         const ComponentType* type = Registry::Find(t->get<std::string>());
         if (!type || !type->create)
-            return Fail(where + "/type", "unknown component type \"" + t->get<std::string>() + "\"");
+            return Fail(where + "/type",
+                        "unknown component type \"" + t->get<std::string>() + "\"");
         Component* target = nullptr;
         if (nested) {
             for (size_t i = 0; i < node.components.size(); ++i)

@@ -15,11 +15,20 @@ public:
     explicit Transform(GameObject* owner) : owner_(owner) {}
 
     Vec3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; Touch(); }
+    void SetLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        Touch();
+    }
     Quat localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = q.Normalized(); Touch(); }
+    void SetLocalRotation(Quat q) {
+        localRotation_ = q.Normalized();
+        Touch();
+    }
     Vec3 localScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; Touch(); }
+    void SetLocalScale(Vec3 s) {
+        localScale_ = s;
+        Touch();
+    }
     Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
 

@@ -276,17 +276,15 @@ void World::Compact() {
     for (auto& o : objects_) {
         if (!o->token_->alive) continue;
         auto& cs = o->components_;
-        cs.erase(std::remove_if(cs.begin(), cs.end(),
-                                [](const std::unique_ptr<Component>& c) {
-                                    return !c->token_->alive;
-                                }),
-                 cs.end());
+        cs.erase(
+            std::remove_if(cs.begin(), cs.end(),
+                           [](const std::unique_ptr<Component>& c) { return !c->token_->alive; }),
+            cs.end());
     }
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](const std::unique_ptr<GameObject>& o) {
-                                      return !o->token_->alive;
-                                  }),
-                   objects_.end());
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(),
+                       [](const std::unique_ptr<GameObject>& o) { return !o->token_->alive; }),
+        objects_.end());
 }
 
 void World::DestroyImmediate(GameObject* obj) {
@@ -427,8 +425,7 @@ void Task::promise_type::unhandled_exception() {
 TaskHandle World::StartTask(Component* owner, Task task) {
     auto h = task.release();
     if (!h) return {};
-    if (!owner || !owner->owner_ || !owner->owner_->activeInHierarchy() ||
-        !owner->token_->alive) {
+    if (!owner || !owner->owner_ || !owner->owner_->activeInHierarchy() || !owner->token_->alive) {
         Log::Warning("a task cannot start on an inactive or destroyed object");
         h.destroy();
         return {};

@@ -1,0 +1,3 @@
+#include "CoreFixture.h"
+
+BR_REGISTER_COMPONENT(CoreTest::Recorder)
