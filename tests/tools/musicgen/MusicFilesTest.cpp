@@ -1,0 +1,158 @@
+// Checks the files the build wrote into the packaged data against their scores.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "Mp3Encoder.h"
+#include "Mp3Info.h"
+#include "Renderer.h"
+#include "ScoreParser.h"
+
+namespace MusicGen {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kScores = MUSICGEN_SCORES;
+
+// The level tracks in level order, each named by its level's title.
+const std::vector<std::string> kTitles = {
+    "First Pulse",   "Neon Steps",   "Bassline Rise", "Skyward Drift", "Gravity Hop",
+    "Circuit Run",   "Night Orbit",  "Prism Rush",    "Echo Chamber",  "Static Bloom",
+    "Voltage",       "Hyper Lane",   "Stardust Jam",  "Lunar Switch",  "Overdrive",
+    "Glass Tempest", "Quantum Beat", "Iron Cascade",  "Aurora Break",  "Final Frequency",
+    "Zenith"};
+
+std::vector<Score> LevelScores() {
+    std::vector<fs::path> paths;
+    for (const auto& entry : fs::directory_iterator(kScores / "levels")) {
+        if (entry.path().extension() == ".score") paths.push_back(entry.path());
+    }
+    std::sort(paths.begin(), paths.end());
+    std::vector<Score> scores;
+    for (const auto& p : paths) scores.push_back(LoadScore(p.string()));
+    return scores;
+}
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(LevelScores, AreTheLevelsInOrderWithTheirOwnTempoAndLength) {
+    const std::vector<Score> scores = LevelScores();
+    ASSERT_EQ(scores.size(), kTitles.size());
+    std::set<double> tempos;
+    for (size_t i = 0; i < scores.size(); ++i) {
+        const Score& s = scores[i];
+        EXPECT_EQ(s.title, kTitles[i]);
+        EXPECT_GE(s.bpm, 120.0) << s.title;
+        EXPECT_LE(s.bpm, 180.0) << s.title;
+        EXPECT_GE(s.Duration(), 60.0) << s.title;
+        EXPECT_LE(s.Duration(), 110.0) << s.title;
+        EXPECT_FALSE(s.loop) << s.title;
+        tempos.insert(s.bpm);
+    }
+    EXPECT_EQ(tempos.size(), scores.size());
+    // Later levels are faster on the whole: the last third beats the first third.
+    double early = 0.0, late = 0.0;
+    for (size_t i = 0; i < 7; ++i) {
+        early += scores[i].bpm;
+        late += scores[scores.size() - 1 - i].bpm;
+    }
+    EXPECT_GT(late, early + 7 * 15.0);
+}
+
+TEST(TempoFile, MatchesTheScores) {
+    std::ifstream in(fs::path(BR_BUILD_DIR) / "generated" / "music_tempo.json");
+    ASSERT_TRUE(in) << "the build writes generated/music_tempo.json";
+    const nlohmann::json json = nlohmann::json::parse(in);
+    const std::vector<Score> scores = LevelScores();
+    ASSERT_EQ(json.at("levels").size(), scores.size());
+    for (size_t i = 0; i < scores.size(); ++i) {
+        const auto& level = json["levels"][i];
+        EXPECT_EQ(level.at("title").get<std::string>(), scores[i].title);
+        EXPECT_DOUBLE_EQ(level.at("bpm").get<double>(), scores[i].bpm);
+        EXPECT_NEAR(level.at("firstBeat").get<double>(), scores[i].firstBeat, 1e-5);
+        EXPECT_NEAR(level.at("duration").get<double>(), scores[i].Duration(), 1e-3);
+    }
+}
+
+TEST(MusicFiles, EveryClipAndLevelTrackIsAnMp3OfItsScoresLength) {
+    struct File {
+        std::string name;
+        fs::path score;
+    };
+    std::vector<File> files;
+    for (const char* clip :
+         {"quitSound", "playSound", "endStart", "explode", "menuLoop", "LullwickMe"}) {
+        files.push_back({clip, kScores / "clips" / (std::string(clip) + ".score")});
+    }
+    const std::vector<Score> levels = LevelScores();
+    std::vector<fs::path> levelPaths;
+    for (const auto& entry : fs::directory_iterator(kScores / "levels")) {
+        levelPaths.push_back(entry.path());
+    }
+    for (const auto& p : levelPaths) {
+        if (p.extension() == ".score") files.push_back({LoadScore(p.string()).title, p});
+    }
+    ASSERT_EQ(files.size(), 27u);
+    uintmax_t total = 0;
+    for (const File& f : files) {
+        const fs::path mp3 = fs::path(BR_PACKAGED_DATA) / "audios" / (f.name + ".mp3");
+        ASSERT_TRUE(fs::exists(mp3)) << mp3;
+        total += fs::file_size(mp3);
+        const auto info = ReadMp3Info(ReadBytes(mp3));
+        ASSERT_TRUE(info) << mp3;
+        EXPECT_EQ(info->sampleRate, 44100) << f.name;
+        EXPECT_EQ(info->channels, 2) << f.name;
+        EXPECT_GE(info->kbps, 128) << f.name;
+        EXPECT_TRUE(info->gapless) << f.name;
+        EXPECT_NEAR(info->Seconds(), LoadScore(f.score.string()).Duration(), 0.001) << f.name;
+    }
+    EXPECT_LT(total, 40u * 1024 * 1024);
+}
+
+TEST(Mp3Encoder, KeepsTheExactLengthInItsHeader) {
+    for (size_t frames : {size_t(1000), size_t(44100), size_t(100000)}) {
+        StereoBuffer pcm(frames);
+        for (size_t i = 0; i < frames; ++i) {
+            pcm.left[i] = 0.5f * std::sin(0.05f * float(i));
+            pcm.right[i] = -pcm.left[i];
+        }
+        const auto info = ReadMp3Info(EncodeMp3(pcm, 160));
+        ASSERT_TRUE(info);
+        EXPECT_EQ(info->kbps, 160);
+        EXPECT_NEAR(info->Seconds() * 44100.0, double(frames), 0.5) << frames;
+    }
+    EXPECT_FALSE(ReadMp3Info({'n', 'o', 't', ' ', 'm', 'p', '3'}));
+}
+
+TEST(MusicgenCommand, FailsOnABadScoreWithItsLineAndWritesNothing) {
+    const fs::path dir = fs::temp_directory_path() / "musicgen-bad-score";
+    fs::create_directories(dir);
+    const fs::path score = dir / "broken.score";
+    const fs::path out = dir / "broken.mp3";
+    fs::remove(out);
+    std::ofstream(score) << "title Broken\nbpm 130\nfirstBeat 0\npattern a 1\n"
+                            "  kazoo x... x... x... x...\nend\narrange\n  s 1 a\nend\n";
+    const std::string command = std::string("\"") + MUSICGEN_BINARY + "\" render \"" +
+                                score.string() + "\" \"" + out.string() + "\" 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string output;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+    const int status = pclose(pipe);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(output.find(score.string() + ":5: unknown instrument 'kazoo'"), std::string::npos)
+        << output;
+    EXPECT_FALSE(fs::exists(out));
+    EXPECT_FALSE(fs::exists(out.string() + ".part"));
+}
+
+}  // namespace
+}  // namespace MusicGen
