@@ -156,7 +156,7 @@ TEST_F(TemplateTest, MutatedTemplatesNeverCrash) {
                 default:
                     s.insert(at, 1, alphabet[next() % (sizeof alphabet - 1)]);
             }
-            if (s.empty()) s = "{";
+            if (s.empty()) s.push_back('{');
         }
         std::string err;
         if (auto t = Template::Parse(s, "fuzz.json", &err)) {
