@@ -1,0 +1,43 @@
+#include <gtest/gtest.h>
+
+#include "app/InputScript.h"
+
+using App::InputEvent;
+
+TEST(InputScriptTest, ParsesEventsAndComments) {
+    std::vector<InputEvent> ev;
+    std::string err;
+    ASSERT_TRUE(App::ParseInputScript("# replay\n0.5 down\n\n0.55 up  # short tap\n0.55 down\n",
+                                      "r.txt", ev, &err))
+        << err;
+    ASSERT_EQ(ev.size(), 3u);
+    EXPECT_DOUBLE_EQ(ev[1].time, 0.55);
+    EXPECT_FALSE(ev[1].down);
+    App::InputPlayer player(ev);
+    std::vector<bool> seen;
+    player.Advance(0.55, [&](bool d) { seen.push_back(d); });
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, true}));
+    EXPECT_TRUE(player.finished());
+}
+
+TEST(InputScriptTest, RejectsBadLinesWithTheirNumber) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"1 down\n0.5 up\n", "r.txt:2: times must not go back"},
+        {"1 jump\n", "r.txt:1: expected down or up"},
+        {"x down\n", "r.txt:1: bad time"},
+        {"-1 down\n", "r.txt:1: bad time"},
+        {"1\n", "r.txt:1: expected"},
+        {"1 down now\n", "r.txt:1: expected"},
+    };
+    for (auto& c : cases) {
+        std::vector<InputEvent> ev;
+        std::string err;
+        EXPECT_FALSE(App::ParseInputScript(c.text, "r.txt", ev, &err)) << c.text;
+        EXPECT_EQ(err.rfind(c.expected, 0), 0u) << err;
+        EXPECT_TRUE(ev.empty());
+    }
+}
