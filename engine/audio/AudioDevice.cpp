@@ -1,0 +1,217 @@
+#include "engine/audio/AudioDevice.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <thread>
+
+#include "engine/audio/AudioFetch.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+
+namespace Engine {
+
+struct AudioFetch::Job {
+    std::shared_ptr<AudioFetch> fetch;
+    std::string file;  // relative to the data folder; "" when the address was refused
+    uint64_t startFrame = 0;
+    bool finished = false;  // guarded by the worker's mutex
+    AudioClipRef clip;
+    std::string error;
+};
+
+namespace detail {
+namespace {
+
+bool gCompleteNextFrame = false;
+
+// Reads and decodes fetches one at a time, off the main thread.
+class FetchWorker {
+public:
+    ~FetchWorker() {
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        if (thread_.joinable()) thread_.join();
+    }
+    void Push(std::shared_ptr<AudioFetch::Job> job) {
+        {
+            std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(job));
+            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+        }
+        wake_.notify_all();
+    }
+    bool Finished(const AudioFetch::Job& job) {
+        std::lock_guard lock(mutex_);
+        return job.finished;
+    }
+    void WaitFor(const AudioFetch::Job& job) {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [&] { return job.finished; });
+    }
+
+private:
+    void Run() {
+        std::unique_lock lock(mutex_);
+        while (true) {
+            wake_.wait(lock, [&] { return quit_ || !queue_.empty(); });
+            if (quit_) return;
+            auto job = queue_.front();
+            queue_.pop_front();
+            lock.unlock();
+            Load(*job);
+            lock.lock();
+            job->finished = true;
+            done_.notify_all();
+        }
+    }
+    static void Load(AudioFetch::Job& job) {
+        if (job.file.empty()) {
+            job.error = job.fetch->address() + ": address outside the data folder";
+            return;
+        }
+        std::string full = Resources::FullPath(job.file);
+        SDL_RWops* rw = full.empty() ? nullptr : SDL_RWFromFile(full.c_str(), "rb");
+        if (!rw) {
+            job.error = job.file + ": file not found";
+            return;
+        }
+        std::vector<uint8_t> bytes;
+        Sint64 size = SDL_RWsize(rw);
+        if (size > 0) {
+            bytes.resize(static_cast<size_t>(size));
+            bytes.resize(SDL_RWread(rw, bytes.data(), 1, bytes.size()));
+        }
+        SDL_RWclose(rw);
+        job.clip = AudioClip::FromBytes(std::move(bytes), job.file, &job.error);
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_, done_;
+    std::deque<std::shared_ptr<AudioFetch::Job>> queue_;
+    std::thread thread_;
+    bool quit_ = false;
+};
+
+// Hooks audio into the frame: completes fetches first thing and keeps sources in sync.
+class AudioSystem : public System {
+public:
+    void BeginFrame() override {
+        ++frame;
+        for (size_t i = 0; i < pending.size();) {
+            auto job = pending[i];
+            if (job->startFrame < frame && gCompleteNextFrame) worker.WaitFor(*job);
+            if (job->startFrame < frame && worker.Finished(*job)) {
+                pending.erase(pending.begin() + static_cast<long>(i));
+                job->fetch->Complete(std::move(job->clip), std::move(job->error));
+            } else {
+                ++i;
+            }
+        }
+        auto sources = AudioDevice::Get().sources;
+        for (auto* s : sources) s->Sync();
+    }
+    uint64_t frame = 0;
+    std::vector<std::shared_ptr<AudioFetch::Job>> pending;
+    FetchWorker worker;
+};
+
+AudioSystem& System() {
+    static AudioSystem s;
+    return s;
+}
+
+}  // namespace
+
+namespace {
+bool gDeviceGone = false;
+}
+
+AudioDevice& AudioDevice::Get() {
+    static AudioDevice d;
+    return d;
+}
+
+bool AudioDevice::Alive() { return !gDeviceGone; }
+
+AudioDevice::~AudioDevice() {
+    gDeviceGone = true;
+    World::Get().RemoveSystem(&System());
+}
+
+AudioDevice::AudioDevice() {
+    const char* driver = SDL_getenv("SDL_AUDIODRIVER");
+    auto tryOpen = [] {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    };
+    open_ = tryOpen();
+    if (!open_) {
+        // No sound card: the dummy driver keeps every code path running, silently.
+        Log::Warning(std::string("no audio device (") + SDL_GetError() + "); audio is silent");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+        open_ = tryOpen();
+    }
+    if (!open_) {
+        Log::Error(std::string("audio cannot be opened: ") + Mix_GetError());
+    } else {
+        Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+        const char* used = SDL_GetCurrentAudioDriver();
+        if ((used && std::strcmp(used, "dummy") == 0) ||
+            (driver && std::strcmp(driver, "dummy") == 0))
+            gCompleteNextFrame = true;
+        Mix_AllocateChannels(channelCount_ = 16);
+        for (int i = channelCount_ - 1; i >= 0; --i) freeChannels_.push_back(i);
+    }
+    World::Get().AddSystem(&System());
+}
+
+int AudioDevice::AcquireChannel() {
+    if (!open_) return -1;
+    if (freeChannels_.empty()) {
+        int old = channelCount_;
+        Mix_AllocateChannels(channelCount_ *= 2);
+        for (int i = channelCount_ - 1; i >= old; --i) freeChannels_.push_back(i);
+    }
+    int c = freeChannels_.back();
+    freeChannels_.pop_back();
+    return c;
+}
+
+void QueueFetch(std::shared_ptr<AudioFetch> fetch, std::string file) {
+    AudioDevice::Get();
+    auto& sys = System();
+    auto job = std::make_shared<AudioFetch::Job>();
+    job->fetch = std::move(fetch);
+    job->file = std::move(file);
+    job->startFrame = sys.frame;
+    sys.pending.push_back(job);
+    sys.worker.Push(job);
+}
+
+bool& CompleteNextFrame() {
+    AudioDevice::Get();
+    return gCompleteNextFrame;
+}
+
+void AudioDevice::ReleaseChannel(int channel) {
+    if (channel < 0) return;
+    Mix_HaltChannel(channel);
+    freeChannels_.push_back(channel);
+}
+
+}  // namespace detail
+
+}  // namespace Engine

@@ -1,0 +1,164 @@
+#include "engine/audio/AudioSource.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioDevice.h"
+
+namespace Engine {
+
+namespace {
+int MixVolume(float v) {
+    if (!(v >= 0)) v = 0;  // NaN reads as silent
+    return static_cast<int>(std::lround(std::min(v, 1.0f) * MIX_MAX_VOLUME));
+}
+}  // namespace
+
+BR_REGISTER_COMPONENT(Engine::AudioSource)
+
+AudioSource::AudioSource(const AudioSource& o)
+    : Component(o), clip(o.clip), volume(o.volume), loop(o.loop) {}
+
+AudioSource::~AudioSource() { Unregister(); }
+
+void AudioSource::Register() {
+    if (registered_) return;
+    detail::AudioDevice::Get().sources.push_back(this);
+    registered_ = true;
+}
+
+void AudioSource::Unregister() {
+    if (!registered_ || !detail::AudioDevice::Alive()) return;
+    Stop();
+    auto& d = detail::AudioDevice::Get();
+    d.sources.erase(std::remove(d.sources.begin(), d.sources.end(), this), d.sources.end());
+    if (channel_ >= 0) d.ReleaseChannel(channel_);
+    channel_ = -1;
+    registered_ = false;
+}
+
+void AudioSource::Awake() { Register(); }
+void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDestroy() { Unregister(); }
+
+void AudioSource::Play() {
+    Register();
+    Stop();
+    auto& d = detail::AudioDevice::Get();
+    if (!clip || !d.open()) return;  // an empty clip is silence, not an error
+    auto& b = clip->backend();
+    if (b.music) {
+        if (d.musicOwner && d.musicOwner != this) d.musicOwner->LoseMusic();
+        d.musicOwner = this;
+        Mix_VolumeMusic(MixVolume(volume));
+        if (Mix_PlayMusic(b.music, loop ? -1 : 0) != 0) {
+            d.musicOwner = nullptr;
+            return;
+        }
+    } else if (b.chunk) {
+        if (channel_ < 0) channel_ = d.AcquireChannel();
+        if (channel_ < 0) return;
+        Mix_Volume(channel_, MixVolume(volume));
+        if (Mix_PlayChannel(channel_, b.chunk, loop ? -1 : 0) < 0) return;
+    } else {
+        return;
+    }
+    playing_ = clip;
+    state_ = State::Playing;
+    ApplyPause();
+}
+
+void AudioSource::Stop() {
+    if (state_ == State::Stopped && !playing_) return;
+    auto& d = detail::AudioDevice::Get();
+    if (playing_ && playing_->backend().music) {
+        if (d.musicOwner == this) {
+            Mix_HaltMusic();
+            d.musicOwner = nullptr;
+        }
+    } else if (channel_ >= 0) {
+        Mix_HaltChannel(channel_);
+    }
+    playing_.reset();
+    state_ = State::Stopped;
+}
+
+void AudioSource::LoseMusic() {
+    playing_.reset();
+    state_ = State::Stopped;
+}
+
+void AudioSource::Pause() {
+    if (state_ != State::Playing) return;
+    state_ = State::Paused;
+    ApplyPause();
+}
+
+void AudioSource::UnPause() {
+    if (state_ != State::Paused) return;
+    state_ = State::Playing;
+    ApplyPause();
+}
+
+void AudioSource::ApplyPause() {
+    auto& d = detail::AudioDevice::Get();
+    if (!playing_) return;
+    bool hold = state_ == State::Paused || d.globalPause;
+    if (playing_->backend().music) {
+        if (d.musicOwner != this) return;
+        if (hold)
+            Mix_PauseMusic();
+        else
+            Mix_ResumeMusic();
+    } else if (channel_ >= 0) {
+        if (hold)
+            Mix_Pause(channel_);
+        else
+            Mix_Resume(channel_);
+    }
+}
+
+bool AudioSource::OutputActive() const {
+    if (!playing_) return false;
+    auto& d = detail::AudioDevice::Get();
+    if (playing_->backend().music) return d.musicOwner == this && Mix_PlayingMusic();
+    return channel_ >= 0 && Mix_Playing(channel_) &&
+           Mix_GetChunk(channel_) == playing_->backend().chunk;
+}
+
+bool AudioSource::isPlaying() const { return state_ == State::Playing && OutputActive(); }
+
+void AudioSource::SetVolume(float v) {
+    volume = v;
+    Sync();
+}
+
+void AudioSource::Sync() {
+    if (!playing_) return;
+    if (!OutputActive()) {
+        if (playing_->backend().music && detail::AudioDevice::Get().musicOwner == this)
+            detail::AudioDevice::Get().musicOwner = nullptr;
+        playing_.reset();
+        state_ = State::Stopped;
+        return;
+    }
+    if (playing_->backend().music)
+        Mix_VolumeMusic(MixVolume(volume));
+    else
+        Mix_Volume(channel_, MixVolume(volume));
+}
+
+namespace AudioListener {
+void SetPause(bool paused) {
+    auto& d = detail::AudioDevice::Get();
+    if (d.globalPause == paused) return;
+    d.globalPause = paused;
+    for (auto* s : d.sources) s->ApplyPause();
+}
+bool pause() { return detail::AudioDevice::Get().globalPause; }
+}  // namespace AudioListener
+
+}  // namespace Engine
