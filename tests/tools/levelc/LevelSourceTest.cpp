@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "LevelSource.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kTempo = R"({"levels":[{"title":"Test Track","bpm":120,"firstBeat":0,"duration":60}]})";
+
+class LevelSourceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("levelc_test_" + std::to_string(::getpid()));
+        fs::create_directories(root / "Blocks");
+        Write("Blocks/Spike.json", R"({"name":"Spike"})");
+        Write("Blocks/Block.json", R"({"name":"Block"})");
+        Write("Blocks/Broken.json", R"({"name":)");
+        Write("Blocks/Color.json", R"({"name":"Color"})");
+        Write("Blocks/End.json", R"({"name":"End"})");
+    }
+    void TearDown() override { fs::remove_all(root); }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(root / rel) << text;
+    }
+    bool LoadGoodPieces() {
+        return LevelC::LoadPieces(
+            "spike Blocks/Spike\nblock Blocks/Block w=1 h=1\ncolor Blocks/Color h=12 kind=color\n"
+            "coin - kind=coin\nend Blocks/End h=12\n",
+            "pieces.txt", root.string(), pieces, diags);
+    }
+    fs::path root;
+    LevelC::PieceTable pieces;
+    std::vector<LevelC::Diagnostic> diags;
+};
+
+const char* kHeader = "level 1\ntitle Test Track\nspeed 10\nlag 0\nlength 40\n";
+
+TEST_F(LevelSourceTest, PlacesPiecesOnBeatsAndEndsTheMap) {
+    ASSERT_TRUE(LoadGoodPieces());
+    LevelC::Level level;
+    std::string src = std::string(kHeader) +
+                      "# a comment\n4 spike\n8 block w=3 y=1 dx=-0.5\n10 color obj #ff0000 t=2\n"
+                      "12 coin 2 y=4\n";
+    ASSERT_TRUE(LevelC::CompileLevel(src, "l.txt", pieces, kTempo, level, diags))
+        << (diags.empty() ? "" : diags[0].Text());
+    // 120 bpm at 10 units per second: 5 units a beat.
+    ASSERT_EQ(level.placements.size(), 1u + 3u + 1u + 1u + 1u);
+    EXPECT_FLOAT_EQ(level.placements[0].x, 20.5f);
+    EXPECT_FLOAT_EQ(level.placements[0].y, 0.5f);
+    EXPECT_FLOAT_EQ(level.placements[1].x, 40.0f);
+    EXPECT_FLOAT_EQ(level.placements[3].x, 42.0f);
+    EXPECT_FLOAT_EQ(level.placements[3].y, 1.5f);
+    EXPECT_EQ(level.placements[5].name, "CoinSlot_2");
+    EXPECT_EQ(level.placements[5].templatePath, "");
+    EXPECT_EQ(level.placements.back().templatePath, "Blocks/End");
+    EXPECT_FLOAT_EQ(level.placements.back().x, 200.0f);
+
+    auto map = nlohmann::json::parse(LevelC::MapJson(level));
+    EXPECT_EQ(map["name"], "Map_1");
+    auto& trigger = map["children"][4];
+    EXPECT_EQ(trigger["template"], "Blocks/Color");
+    EXPECT_EQ(trigger["components"][0]["type"], "ColorTrigger");
+    EXPECT_EQ(trigger["components"][0]["colorType"], 3);
+    EXPECT_EQ(trigger["components"][0]["color"][0], 1.0);
+    EXPECT_EQ(trigger["components"][0]["easeSettings"]["Time"], 2.0);
+}
+
+struct BadCase {
+    const char* body;
+    int line;
+    const char* message;
+};
+
+TEST_F(LevelSourceTest, BadLevelLinesAreReportedWithFileAndLine) {
+    ASSERT_TRUE(LoadGoodPieces());
+    const BadCase cases[] = {
+        {"4 spkie\n", 6, "unknown piece 'spkie'"},
+        {"4 spike\n50 spike\n", 7, "piece outside the map"},
+        {"-1 spike\n", 6, "piece outside the map"},
+        {"4 spike y=40\n", 6, "piece outside the map"},
+        {"4 spike y=-3\n", 6, "piece outside the map"},
+        {"39.9 block w=5\n", 6, "piece outside the map"},
+        {"4 spike y=high\n", 6, "bad value for 'y'"},
+        {"4 spike t=1\n", 6, "option 't' does not apply"},
+        {"4 color obj red\n", 6, "bad colour 'red'"},
+        {"4 color sky #ffffff\n", 6, "unknown colour group 'sky'"},
+        {"4 coin 7\n", 6, "coin slot needs its number"},
+        {"wobble 3\n", 6, "unknown piece or setting 'wobble'"},
+    };
+    for (const auto& c : cases) {
+        diags.clear();
+        LevelC::Level level;
+        EXPECT_FALSE(LevelC::CompileLevel(std::string(kHeader) + c.body, "lvl.txt", pieces, kTempo,
+                                          level, diags))
+            << c.body;
+        ASSERT_FALSE(diags.empty()) << c.body;
+        EXPECT_EQ(diags[0].file, "lvl.txt") << c.body;
+        EXPECT_EQ(diags[0].line, c.line) << c.body;
+        EXPECT_NE(diags[0].message.find(c.message), std::string::npos)
+            << c.body << " -> " << diags[0].Text();
+    }
+}
+
+TEST_F(LevelSourceTest, HeaderProblemsAreReported) {
+    ASSERT_TRUE(LoadGoodPieces());
+    LevelC::Level level;
+    EXPECT_FALSE(LevelC::CompileLevel("level 1\ntitle Other Song\nlength 10\n", "h.txt", pieces,
+                                      kTempo, level, diags));
+    ASSERT_FALSE(diags.empty());
+    EXPECT_EQ(diags[0].Text(), "h.txt:2: no track titled 'Other Song' in the tempo file");
+
+    diags.clear();
+    LevelC::Level early;
+    EXPECT_FALSE(LevelC::CompileLevel("3 spike\nlevel 1\ntitle Test Track\nlength 10\n", "e.txt",
+                                      pieces, kTempo, early, diags));
+    ASSERT_FALSE(diags.empty());
+    EXPECT_EQ(diags[0].line, 1);
+}
+
+TEST_F(LevelSourceTest, BadPieceTableLinesAreReported) {
+    const BadCase cases[] = {
+        {"spike Blocks/Spike\nrock Blocks/Rock\n", 2, "cannot read template 'Blocks/Rock'"},
+        {"broken Blocks/Broken\n", 1, "not a readable template"},
+        {"up ../secret\n", 1, "leaves the data folder"},
+        {"spike Blocks/Spike\nspike Blocks/Block\n", 2, "defined twice"},
+        {"spike Blocks/Spike w=0\n", 1, "must be a positive number"},
+        {"spike\n", 1, "expected 'name template"},
+    };
+    for (const auto& c : cases) {
+        diags.clear();
+        LevelC::PieceTable table;
+        EXPECT_FALSE(LevelC::LoadPieces(c.body, "pieces.txt", root.string(), table, diags));
+        ASSERT_FALSE(diags.empty()) << c.body;
+        EXPECT_EQ(diags[0].line, c.line) << c.body;
+        EXPECT_NE(diags[0].message.find(c.message), std::string::npos)
+            << c.body << " -> " << diags[0].Text();
+    }
+}
+
+// The tool itself stops with a failure status and the place of the error.
+TEST_F(LevelSourceTest, CompilerExitsWithTheErrorPlace) {
+    Write("pieces.txt", "spike Blocks/Spike\nend Blocks/End\n");
+    Write("tempo.json", kTempo);
+    Write("level_1.txt", std::string(kHeader) + "4 spike\n5 wall\n");
+    std::string cmd = std::string(LEVELC_BINARY) + " --pieces " + (root / "pieces.txt").string() +
+                      " --templates " + root.string() + " --tempo " +
+                      (root / "tempo.json").string() + " --out " + (root / "out").string() + " " +
+                      (root / "level_1.txt").string() + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    std::string output;
+    char buf[256];
+    while (fgets(buf, sizeof buf, p)) output += buf;
+    int status = pclose(p);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(output.find("level_1.txt:7: unknown piece 'wall'"), std::string::npos) << output;
+    EXPECT_FALSE(fs::exists(root / "out" / "Maps" / "Map_1.json"));
+}
+
+// The shipped level sources compile against the shipped pieces and templates.
+TEST(LevelSources, ShippedLevelsCompile) {
+    std::string data = LEVELC_SOURCES;
+    std::ifstream pf(data + "/levels/pieces.txt");
+    std::stringstream ps;
+    ps << pf.rdbuf();
+    LevelC::PieceTable pieces;
+    std::vector<LevelC::Diagnostic> diags;
+    ASSERT_TRUE(LevelC::LoadPieces(ps.str(), "pieces.txt", data + "/files", pieces, diags))
+        << diags[0].Text();
+    std::ifstream lf(data + "/levels/level_1.txt");
+    std::stringstream ls;
+    ls << lf.rdbuf();
+    LevelC::Level level;
+    const char* tempo =
+        R"({"levels":[{"title":"First Pulse","bpm":124,"firstBeat":0,"duration":77.0484}]})";
+    ASSERT_TRUE(LevelC::CompileLevel(ls.str(), "level_1.txt", pieces, tempo, level, diags))
+        << diags[0].Text();
+    // A level of 60 to 90 seconds at its speed that ends inside its track.
+    float seconds = level.EndX() / level.speed;
+    EXPECT_GE(seconds, 60.0f);
+    EXPECT_LE(seconds, 90.0f);
+    EXPECT_LE(level.lengthBeats * 60 / level.tempo.bpm, level.tempo.duration);
+}
+
+}  // namespace

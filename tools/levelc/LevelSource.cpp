@@ -1,0 +1,419 @@
+#include "LevelSource.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace LevelC {
+
+namespace {
+
+std::vector<std::string> Words(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+// "# " starts a comment; "#ff3377" right after a blank is a colour value.
+std::string StripComment(const std::string& line) {
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != '#') continue;
+        bool wordStart = i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t';
+        bool blankAfter = i + 1 == line.size() || line[i + 1] == ' ' || line[i + 1] == '\t';
+        if (wordStart && (blankAfter || i == 0)) return line.substr(0, i);
+    }
+    return line;
+}
+
+bool ParseFloat(const std::string& text, float& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v)) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
+bool ParseInt(const std::string& text, int& out) {
+    float f;
+    if (!ParseFloat(text, f) || f != std::floor(f)) return false;
+    out = static_cast<int>(f);
+    return true;
+}
+
+bool ParseHexColour(const std::string& text, float rgba[4]) {
+    if (text.size() != 7 && text.size() != 9) return false;
+    if (text[0] != '#') return false;
+    for (size_t i = 1; i < text.size(); ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(text[i]))) return false;
+    rgba[3] = 1;
+    for (size_t c = 0; c * 2 + 1 < text.size(); ++c)
+        rgba[c] = static_cast<float>(std::stoi(text.substr(1 + c * 2, 2), nullptr, 16)) / 255.0f;
+    return true;
+}
+
+std::string Num(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", std::fabs(v) < 5e-4f ? 0.0f : v);
+    std::string s = text;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s;
+}
+
+// Splits "key=value" options; returns false (and names the word) on a malformed one.
+bool Options(const std::vector<std::string>& words, size_t from,
+             std::map<std::string, std::string>& out, std::vector<std::string>& positional,
+             std::string& bad) {
+    for (size_t i = from; i < words.size(); ++i) {
+        auto eq = words[i].find('=');
+        if (eq == std::string::npos) {
+            positional.push_back(words[i]);
+            continue;
+        }
+        if (eq == 0 || eq + 1 == words[i].size()) {
+            bad = words[i];
+            return false;
+        }
+        out[words[i].substr(0, eq)] = words[i].substr(eq + 1);
+    }
+    return true;
+}
+
+const char* kGroups[] = {"background", "ground", "line", "obj", "deco"};
+
+}  // namespace
+
+std::string Diagnostic::Text() const {
+    return line > 0 ? file + ":" + std::to_string(line) + ": " + message : file + ": " + message;
+}
+
+const Piece* PieceTable::Find(const std::string& name) const {
+    auto it = pieces.find(name);
+    return it == pieces.end() ? nullptr : &it->second;
+}
+
+bool LoadPieces(const std::string& text, const std::string& file, const std::string& templateRoot,
+                PieceTable& out, std::vector<Diagnostic>& diags) {
+    size_t before = diags.size();
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        auto words = Words(StripComment(raw));
+        if (words.empty()) continue;
+        auto fail = [&](const std::string& m) { diags.push_back({file, lineNo, m}); };
+        if (words.size() < 2) {
+            fail("expected 'name template [w=..] [h=..] [kind=..]'");
+            continue;
+        }
+        Piece p;
+        p.name = words[0];
+        p.line = lineNo;
+        p.templatePath = words[1] == "-" ? "" : words[1];
+        std::map<std::string, std::string> opts;
+        std::vector<std::string> positional;
+        std::string bad;
+        if (!Options(words, 2, opts, positional, bad) || !positional.empty()) {
+            fail("malformed option '" + (bad.empty() ? positional.front() : bad) + "'");
+            continue;
+        }
+        bool ok = true;
+        for (auto& [k, v] : opts) {
+            if (k == "w" || k == "h") {
+                float f;
+                if (!ParseFloat(v, f) || f <= 0) {
+                    fail("'" + k + "' must be a positive number");
+                    ok = false;
+                } else {
+                    (k == "w" ? p.width : p.height) = f;
+                }
+            } else if (k == "kind") {
+                if (v == "object") {
+                    p.kind = PieceKind::Object;
+                } else if (v == "color") {
+                    p.kind = PieceKind::ColorTrigger;
+                } else if (v == "coin") {
+                    p.kind = PieceKind::CoinSlot;
+                } else {
+                    fail("unknown kind '" + v + "'");
+                    ok = false;
+                }
+            } else {
+                fail("unknown option '" + k + "'");
+                ok = false;
+            }
+        }
+        if (!ok) continue;
+        if (out.pieces.count(p.name)) {
+            fail("piece '" + p.name + "' is defined twice");
+            continue;
+        }
+        if (p.templatePath.empty() && p.kind != PieceKind::CoinSlot) {
+            fail("piece '" + p.name + "' has no template");
+            continue;
+        }
+        if (!p.templatePath.empty()) {
+            if (p.templatePath.find("..") != std::string::npos || p.templatePath.front() == '/') {
+                fail("template reference '" + p.templatePath + "' leaves the data folder");
+                continue;
+            }
+            std::string path = templateRoot + "/" + p.templatePath + ".json";
+            std::ifstream f(path);
+            if (!f) {
+                fail("cannot read template '" + p.templatePath + "'");
+                continue;
+            }
+            std::stringstream content;
+            content << f.rdbuf();
+            auto j = nlohmann::json::parse(content.str(), nullptr, false);
+            if (j.is_discarded() || !j.is_object()) {
+                fail("template '" + p.templatePath + "' is not a readable template");
+                continue;
+            }
+        }
+        out.pieces[p.name] = p;
+    }
+    return diags.size() == before;
+}
+
+bool FindTempo(const std::string& text, const std::string& title, Tempo& out, std::string* error) {
+    auto j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object() || !j.contains("levels") || !j["levels"].is_array()) {
+        if (error) *error = "the tempo file is not readable";
+        return false;
+    }
+    for (auto& l : j["levels"]) {
+        if (!l.is_object() || l.value("title", "") != title) continue;
+        if (!l.contains("bpm") || !l["bpm"].is_number() || l["bpm"].get<double>() <= 0) {
+            if (error) *error = "the tempo of '" + title + "' has no usable bpm";
+            return false;
+        }
+        out.bpm = l["bpm"].get<float>();
+        out.firstBeat = l.value("firstBeat", 0.0f);
+        out.duration = l.value("duration", 0.0f);
+        return true;
+    }
+    if (error) *error = "no track titled '" + title + "' in the tempo file";
+    return false;
+}
+
+float Level::BeatX(float beat) const {
+    float seconds = tempo.firstBeat + beat * 60.0f / tempo.bpm;
+    return startX + speed * (seconds - lag);
+}
+
+bool CompileLevel(const std::string& text, const std::string& file, const PieceTable& pieces,
+                  const std::string& tempoText, Level& out, std::vector<Diagnostic>& diags) {
+    size_t before = diags.size();
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    bool haveTempo = false, haveLength = false;
+    int titleLine = 0;
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        auto words = Words(StripComment(raw));
+        if (words.empty()) continue;
+        auto fail = [&](const std::string& m) { diags.push_back({file, lineNo, m}); };
+        const std::string& head = words[0];
+        float beat = 0;
+        if (!ParseFloat(head, beat)) {
+            // A header line: "key value".
+            std::string rest;
+            for (size_t i = 1; i < words.size(); ++i) rest += (i > 1 ? " " : "") + words[i];
+            if (rest.empty()) {
+                fail("'" + head + "' needs a value");
+                continue;
+            }
+            float f = 0;
+            if (head == "title") {
+                out.title = rest;
+                titleLine = lineNo;
+                std::string err;
+                if (!FindTempo(tempoText, rest, out.tempo, &err)) {
+                    fail(err);
+                } else {
+                    haveTempo = true;
+                }
+            } else if (head == "level") {
+                if (!ParseInt(rest, out.id) || out.id < 1)
+                    fail("the level number must be 1 or more");
+            } else if (head == "speed" || head == "lag" || head == "start" || head == "length" ||
+                       head == "top") {
+                if (!ParseFloat(rest, f)) {
+                    fail("'" + head + "' needs a number");
+                    continue;
+                }
+                if (head == "speed") {
+                    if (f <= 0) fail("the speed must be positive");
+                    out.speed = f;
+                } else if (head == "lag") {
+                    out.lag = f;
+                } else if (head == "start") {
+                    out.startX = f;
+                } else if (head == "top") {
+                    out.top = f;
+                } else {
+                    if (f <= 0) fail("the length must be positive");
+                    out.lengthBeats = f;
+                    haveLength = true;
+                }
+            } else if (head == "end") {
+                if (!pieces.Find(rest)) fail("unknown piece '" + rest + "'");
+                out.endPiece = rest;
+            } else {
+                fail("unknown piece or setting '" + head + "'");
+            }
+            continue;
+        }
+        // A placement: "<beat> <piece> [positional ...] [key=value ...]".
+        if (!haveTempo || !haveLength) {
+            fail("'title' and 'length' must come before the first piece");
+            continue;
+        }
+        if (words.size() < 2) {
+            fail("a beat needs a piece");
+            continue;
+        }
+        const Piece* piece = pieces.Find(words[1]);
+        if (!piece) {
+            fail("unknown piece '" + words[1] + "'");
+            continue;
+        }
+        std::map<std::string, std::string> opts;
+        std::vector<std::string> positional;
+        std::string bad;
+        if (!Options(words, 2, opts, positional, bad)) {
+            fail("malformed option '" + bad + "'");
+            continue;
+        }
+        float dx = 0, y = 0, step = piece->width, t = 1;
+        int w = 1, h = 1;
+        bool ok = true;
+        for (auto& [k, v] : opts) {
+            bool good = true;
+            if (k == "dx") {
+                good = ParseFloat(v, dx);
+            } else if (k == "y") {
+                good = ParseFloat(v, y);
+            } else if (k == "step") {
+                good = ParseFloat(v, step);
+            } else if (k == "t" && piece->kind == PieceKind::ColorTrigger) {
+                good = ParseFloat(v, t) && t >= 0;
+            } else if ((k == "w" || k == "h") && piece->kind == PieceKind::Object) {
+                good = ParseInt(v, k == "w" ? w : h) && (k == "w" ? w : h) >= 1 &&
+                       (k == "w" ? w : h) <= 200;
+            } else {
+                fail("option '" + k + "' does not apply to '" + piece->name + "'");
+                ok = false;
+                continue;
+            }
+            if (!good) {
+                fail("bad value for '" + k + "': '" + v + "'");
+                ok = false;
+            }
+        }
+        if (!ok) continue;
+
+        Placement base;
+        base.templatePath = piece->templatePath;
+        base.line = lineNo;
+        if (piece->kind == PieceKind::ColorTrigger) {
+            int group = -1;
+            float rgba[4];
+            if (positional.size() != 2) {
+                fail("a colour trigger needs a group and a colour: 'color obj #ff3377'");
+                continue;
+            }
+            for (int g = 0; g < 5; ++g)
+                if (positional[0] == kGroups[g]) group = g;
+            if (group < 0) {
+                fail("unknown colour group '" + positional[0] +
+                     "' (background, ground, line, obj, deco)");
+                continue;
+            }
+            if (!ParseHexColour(positional[1], rgba)) {
+                fail("bad colour '" + positional[1] + "' (expected #rrggbb or #rrggbbaa)");
+                continue;
+            }
+            base.componentsJson = "[{\"type\":\"ColorTrigger\",\"color\":[" + Num(rgba[0]) + "," +
+                                  Num(rgba[1]) + "," + Num(rgba[2]) + "," + Num(rgba[3]) +
+                                  "],\"colorType\":" + std::to_string(group) +
+                                  ",\"easeSettings\":{\"Time\":" + Num(t) + "}}]";
+        } else if (piece->kind == PieceKind::CoinSlot) {
+            int n = 0;
+            if (positional.size() != 1 || !ParseInt(positional[0], n) || n < 1 || n > 3) {
+                fail("a coin slot needs its number 1, 2 or 3");
+                continue;
+            }
+            base.name = "CoinSlot_" + std::to_string(n);
+        } else if (!positional.empty()) {
+            fail("unexpected '" + positional.front() + "'");
+            continue;
+        }
+
+        float left = out.BeatX(beat) + dx;
+        float right = left + step * static_cast<float>(w - 1) + piece->width;
+        float topY = y + piece->height * static_cast<float>(h);
+        if (beat < 0 || beat > out.lengthBeats || left < out.startX - 20 || right > out.EndX() ||
+            y < -1 || topY > out.top) {
+            char where[160];
+            std::snprintf(where, sizeof where,
+                          "piece outside the map (x %.2f to %.2f, y %.2f to %.2f; the map spans x "
+                          "%.2f to %.2f, y -1 to %.2f)",
+                          left, right, y, topY, out.startX - 20, out.EndX(), out.top);
+            fail(where);
+            continue;
+        }
+        for (int i = 0; i < w; ++i)
+            for (int k = 0; k < h; ++k) {
+                Placement p = base;
+                p.x = left + step * static_cast<float>(i) + piece->width / 2;
+                p.y = y + piece->height * static_cast<float>(k) + piece->height / 2;
+                out.placements.push_back(p);
+            }
+    }
+    if (titleLine == 0) diags.push_back({file, 0, "the level has no 'title'"});
+    if (!haveLength) diags.push_back({file, 0, "the level has no 'length'"});
+    if (out.id == 0) diags.push_back({file, 0, "the level has no 'level' number"});
+    if (diags.size() == before) {
+        const Piece* end = pieces.Find(out.endPiece);
+        if (!end) {
+            diags.push_back({file, 0, "unknown end piece '" + out.endPiece + "'"});
+        } else {
+            Placement p;
+            p.templatePath = end->templatePath;
+            p.x = out.EndX();
+            p.y = end->height / 2;
+            out.placements.push_back(p);
+        }
+    }
+    return diags.size() == before;
+}
+
+std::string MapJson(const Level& level) {
+    std::string s = "{\"name\":\"Map_" + std::to_string(level.id) + "\",\"children\":[\n";
+    for (size_t i = 0; i < level.placements.size(); ++i) {
+        const Placement& p = level.placements[i];
+        s += "  {";
+        bool first = true;
+        auto add = [&](const std::string& kv) {
+            s += (first ? "" : ",") + kv;
+            first = false;
+        };
+        if (!p.templatePath.empty()) add("\"template\":\"" + p.templatePath + "\"");
+        if (!p.name.empty()) add("\"name\":\"" + p.name + "\"");
+        add("\"position\":[" + Num(p.x) + "," + Num(p.y) + "]");
+        if (!p.componentsJson.empty()) add("\"components\":" + p.componentsJson);
+        s += i + 1 < level.placements.size() ? "},\n" : "}\n";
+    }
+    return s + "]}\n";
+}
+
+}  // namespace LevelC

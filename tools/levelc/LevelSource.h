@@ -1,0 +1,78 @@
+#pragma once
+// The level source format and its compiler. A level is written as a list of pieces
+// placed at beats of its track; the compiler turns beats into world x with the track's
+// tempo and the level's running speed, and writes the map template that nests the
+// block templates.
+#include <map>
+#include <string>
+#include <vector>
+
+namespace LevelC {
+
+// A problem in an input file, with its line (0 when the whole file is concerned).
+struct Diagnostic {
+    std::string file;
+    int line = 0;
+    std::string message;
+    std::string Text() const;
+};
+
+enum class PieceKind { Object, ColorTrigger, CoinSlot };
+
+// One name a level source may use, and the template it places.
+struct Piece {
+    std::string name;
+    std::string templatePath;  // "Blocks/Spike"; empty for coin slots
+    PieceKind kind = PieceKind::Object;
+    float width = 1, height = 1;  // the cell the piece fills; its template is centred in it
+    int line = 0;
+};
+
+struct PieceTable {
+    std::map<std::string, Piece> pieces;
+    const Piece* Find(const std::string& name) const;
+};
+
+// Reads "name template [w=..] [h=..] [kind=object|color|coin]" lines. Every template must
+// exist under templateRoot as "<path>.json" and be a JSON object.
+bool LoadPieces(const std::string& text, const std::string& file, const std::string& templateRoot,
+                PieceTable& out, std::vector<Diagnostic>& diags);
+
+struct Tempo {
+    float bpm = 120, firstBeat = 0, duration = 0;
+};
+
+// The beat grid of a track, by title, from the tempo file of the music build.
+bool FindTempo(const std::string& text, const std::string& title, Tempo& out, std::string* error);
+
+struct Placement {
+    std::string templatePath;    // empty: a plain marker object
+    std::string name;            // object name override, or ""
+    float x = 0, y = 0;          // centre in world units
+    std::string componentsJson;  // "[...]" of component overrides, or ""
+    int line = 0;
+};
+
+struct Level {
+    int id = 0;
+    std::string title;
+    float speed = 10.4f;    // world units per second
+    float lag = 0.5f;       // seconds of track heard before the run starts
+    float startX = 0;       // world x of the character at the start of the run
+    float lengthBeats = 0;  // beat at which the map ends
+    float top = 30;         // highest allowed piece top
+    std::string endPiece = "end";
+    Tempo tempo;
+    std::vector<Placement> placements;
+    float BeatX(float beat) const;
+    float EndX() const { return BeatX(lengthBeats); }
+};
+
+// Parses and places a level source. Tempo text is the tempo file (for the "title" line).
+bool CompileLevel(const std::string& text, const std::string& file, const PieceTable& pieces,
+                  const std::string& tempoText, Level& out, std::vector<Diagnostic>& diags);
+
+// The map template: {"name":"Map_<id>","children":[...]}.
+std::string MapJson(const Level& level);
+
+}  // namespace LevelC
