@@ -1,0 +1,63 @@
+// artgen: draws the atlases of the game from the sources in data/art.
+//   artgen build OUT_DIR SOURCE.art...   writes OUT_DIR/<atlas>.png and .json per source
+//   artgen --sheet OUT.png SOURCE.art... writes a contact sheet of every atlas
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ArtSource.h"
+#include "Atlas.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: artgen build OUT_DIR SOURCE.art...\n"
+                 "       artgen --sheet OUT.png SOURCE.art...\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) return Usage();
+    std::string mode = argv[1], target = argv[2];
+    if (mode != "build" && mode != "--sheet") return Usage();
+    std::vector<ArtGen::Atlas> atlases;
+    for (int i = 3; i < argc; ++i) {
+        ArtGen::AtlasSource source;
+        std::string error;
+        if (!ArtGen::LoadAtlasSource(argv[i], source, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        std::string stem = std::filesystem::path(argv[i]).stem().string();
+        if (source.name != stem) {
+            std::fprintf(stderr, "%s:1: atlas '%s' must be named after its file ('%s')\n", argv[i],
+                         source.name.c_str(), stem.c_str());
+            return 1;
+        }
+        ArtGen::Atlas atlas;
+        if (!ArtGen::BuildAtlas(source, atlas, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        atlases.push_back(std::move(atlas));
+    }
+    std::string error;
+    if (mode == "build") {
+        for (const auto& atlas : atlases) {
+            if (!ArtGen::WriteAtlas(atlas, target, error)) {
+                std::fprintf(stderr, "artgen: %s\n", error.c_str());
+                return 1;
+            }
+        }
+        return 0;
+    }
+    if (!ArtGen::WritePng(ArtGen::ContactSheet(atlases), target, &error)) {
+        std::fprintf(stderr, "artgen: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
