@@ -1,0 +1,134 @@
+#include "Solver.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+namespace Solver {
+
+namespace {
+
+struct Search {
+    const BatchRunner& run;
+    const Settings& s;
+    Outcome out;
+
+    // Extends `presses` (which die at `death`) until the level is completed; false when
+    // no press in the window before the death gets further.
+    bool Extend(std::vector<double>& presses, double death) {
+        if (out.runs >= s.maxRuns) return false;
+        double earliest = presses.empty() ? 0.0 : presses.back() + s.minGap;
+        earliest = std::max(earliest, death - s.window);
+        std::vector<std::vector<double>> tries;
+        for (double t = death - s.step; t >= earliest - 1e-9; t -= s.step) {
+            auto p = presses;
+            p.push_back(std::round(t * 1000) / 1000);
+            tries.push_back(std::move(p));
+        }
+        if (tries.empty()) return false;
+        auto results = run(tries);
+        out.runs += static_cast<int>(tries.size());
+        struct Option {
+            size_t index;
+            double reach;
+        };
+        std::vector<Option> options;
+        for (size_t i = 0; i < results.size(); ++i) {
+            const auto& r = results[i];
+            if (!r.ok) continue;
+            if (r.completed) {
+                presses = tries[i];
+                return true;
+            }
+            if (r.deathTime > death + s.step / 2) options.push_back({i, r.deathTime});
+        }
+        // The press that survives longest first; a later press breaks a tie (it leaves
+        // more room for the next one).
+        std::stable_sort(options.begin(), options.end(),
+                         [](const Option& a, const Option& b) { return a.reach > b.reach; });
+        int tried = 0;
+        double lastReach = -1;
+        for (auto& o : options) {
+            if (tried >= s.branches) break;
+            if (std::fabs(o.reach - lastReach) < 1e-6) continue;  // same outcome, same branch
+            lastReach = o.reach;
+            ++tried;
+            out.furthest = std::max(out.furthest, o.reach);
+            auto next = tries[o.index];
+            if (Extend(next, o.reach)) {
+                presses = next;
+                return true;
+            }
+            if (out.runs >= s.maxRuns) return false;
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+Outcome Solve(const BatchRunner& run, const Settings& settings) {
+    Search search{run, settings, {}};
+    std::vector<double> presses;
+    auto first = run({presses});
+    search.out.runs = 1;
+    if (first.empty() || !first[0].ok) return search.out;
+    if (first[0].completed) {
+        search.out.solved = true;
+        return search.out;
+    }
+    search.out.furthest = first[0].deathTime;
+    if (search.Extend(presses, first[0].deathTime)) {
+        search.out.solved = true;
+        search.out.presses = presses;
+    }
+    return search.out;
+}
+
+std::string ReplayText(const std::vector<double>& presses, double hold, const std::string& header) {
+    std::string text;
+    std::istringstream in(header);
+    std::string line;
+    while (std::getline(in, line)) text += "# " + line + "\n";
+    char buf[64];
+    for (double t : presses) {
+        std::snprintf(buf, sizeof buf, "%.3f down\n%.3f up\n", t, t + hold);
+        text += buf;
+    }
+    return text;
+}
+
+RunResult ParseRun(const std::string& trace, const std::string& output) {
+    RunResult r;
+    std::istringstream tin(trace);
+    std::string line;
+    while (std::getline(tin, line)) {
+        if (line.find("\"event\"") == std::string::npos) continue;
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded() || !j.is_object()) continue;
+        std::string ev = j.value("event", "");
+        if (ev == "death" && r.deathTime < 0) r.deathTime = j.value("t", 0.0);
+        if (ev == "complete") r.completed = true;
+    }
+    std::istringstream oin(output);
+    while (std::getline(oin, line)) {
+        if (line.empty() || line[0] != '{') continue;
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded() || !j.is_object() || !j.contains("percent")) continue;
+        r.ok = true;
+        r.percent = j.value("percent", 0);
+        if (j.value("completed", false)) r.completed = true;
+    }
+    if (!r.ok) r.error = "the game printed no summary";
+    if (r.ok && !r.completed && r.deathTime < 0) {
+        // Stopped without dying or finishing (a run cut short): count it as reaching its end.
+        r.deathTime = 1e9;
+        r.ok = false;
+        r.error = "the run ended without a death or the end of the level";
+    }
+    return r;
+}
+
+}  // namespace Solver

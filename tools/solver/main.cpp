@@ -1,0 +1,180 @@
+// solver: finds a replay that completes a level by playing it in the game, headless.
+// solver --game BEATRUNNER --level N --out FILE [--data DIR] [--jobs N] [--max-runs N]
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+
+#include "Solver.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+struct Config {
+    std::string game, data, out;
+    int level = 1;
+    int jobs = 4;
+    fs::path work;
+};
+
+// Starts one headless run; its standard output goes to `outFile`.
+pid_t Spawn(const Config& c, const fs::path& input, const fs::path& trace, const fs::path& outFile,
+            const fs::path& saveDir) {
+    std::vector<std::string> args = {c.game,
+                                     "--headless",
+                                     "--level",
+                                     std::to_string(c.level),
+                                     "--input",
+                                     input.string(),
+                                     "--trace",
+                                     trace.string(),
+                                     "--quit-on-end",
+                                     "--option",
+                                     "Auto_Retry=off",
+                                     "--save-dir",
+                                     saveDir.string(),
+                                     "--seed",
+                                     "1"};
+    if (!c.data.empty()) {
+        args.push_back("--data");
+        args.push_back(c.data);
+    }
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, c.game.c_str(), &fa, nullptr, argv.data(), environ) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    return pid;
+}
+
+std::vector<Solver::RunResult> RunBatch(const Config& c,
+                                        const std::vector<std::vector<double>>& batch,
+                                        double hold) {
+    std::vector<Solver::RunResult> results(batch.size());
+    size_t next = 0;
+    struct Slot {
+        pid_t pid;
+        size_t index;
+    };
+    std::vector<Slot> running;
+    auto dir = [&](size_t i) { return c.work / ("run" + std::to_string(i % (c.jobs * 2))); };
+    auto finish = [&](const Slot& s) {
+        auto d = dir(s.index);
+        results[s.index] = Solver::ParseRun(ReadAll(d / "trace.jsonl"), ReadAll(d / "out.txt"));
+    };
+    while (next < batch.size() || !running.empty()) {
+        while (next < batch.size() && static_cast<int>(running.size()) < c.jobs) {
+            auto d = dir(next);
+            fs::create_directories(d / "save");
+            std::ofstream(d / "input.txt") << Solver::ReplayText(batch[next], hold, "");
+            std::error_code ec;
+            fs::remove(d / "trace.jsonl", ec);
+            pid_t pid = Spawn(c, d / "input.txt", d / "trace.jsonl", d / "out.txt", d / "save");
+            if (pid < 0) {
+                results[next].error = "cannot start " + c.game;
+            } else {
+                running.push_back({pid, next});
+            }
+            ++next;
+        }
+        if (running.empty()) break;
+        int status = 0;
+        pid_t done = waitpid(-1, &status, 0);
+        for (size_t i = 0; i < running.size(); ++i)
+            if (running[i].pid == done) {
+                finish(running[i]);
+                running.erase(running.begin() + static_cast<long>(i));
+                break;
+            }
+    }
+    return results;
+}
+
+int Usage() {
+    std::cerr << "usage: solver --game BEATRUNNER --level N --out FILE [--data DIR] [--jobs N] "
+                 "[--max-runs N]\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Config c;
+    Solver::Settings settings;
+    c.jobs = std::max(1u, std::thread::hardware_concurrency());
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (i + 1 >= argc) return Usage();
+        std::string v = argv[++i];
+        if (a == "--game") {
+            c.game = v;
+        } else if (a == "--level") {
+            c.level = std::atoi(v.c_str());
+        } else if (a == "--out") {
+            c.out = v;
+        } else if (a == "--data") {
+            c.data = v;
+        } else if (a == "--jobs") {
+            c.jobs = std::max(1, std::atoi(v.c_str()));
+        } else if (a == "--max-runs") {
+            settings.maxRuns = std::max(1, std::atoi(v.c_str()));
+        } else {
+            return Usage();
+        }
+    }
+    if (c.game.empty() || c.out.empty() || c.level < 1) return Usage();
+    c.work = fs::temp_directory_path() / ("beatrunner_solver_" + std::to_string(getpid()));
+    fs::create_directories(c.work);
+
+    int batches = 0;
+    Solver::BatchRunner runner = [&](const std::vector<std::vector<double>>& batch) {
+        auto r = RunBatch(c, batch, settings.hold);
+        if (++batches % 10 == 0) std::fprintf(stderr, "solver: %d batches\n", batches);
+        return r;
+    };
+    auto first = runner({{}});
+    if (first.empty() || !first[0].ok) {
+        std::cerr << "solver: the game does not run: " << (first.empty() ? "" : first[0].error)
+                  << "\n";
+        fs::remove_all(c.work);
+        return 1;
+    }
+    auto outcome = Solver::Solve(runner, settings);
+    fs::remove_all(c.work);
+    if (!outcome.solved) {
+        std::fprintf(stderr,
+                     "solver: no replay found for level %d after %d runs (furthest %.2f s)\n",
+                     c.level, outcome.runs, outcome.furthest);
+        return 1;
+    }
+    std::string header = "Replay of level " + std::to_string(c.level) +
+                         ", found by the level solver in " + std::to_string(outcome.runs) +
+                         " runs of the game.\nOne press per line pair, times in game seconds from "
+                         "the first start of play.";
+    std::ofstream(c.out) << Solver::ReplayText(outcome.presses, settings.hold, header);
+    std::printf("solver: level %d solved with %zu presses in %d runs -> %s\n", c.level,
+                outcome.presses.size(), outcome.runs, c.out.c_str());
+    return 0;
+}
