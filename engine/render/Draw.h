@@ -18,15 +18,24 @@ class Texture;  // opaque GPU (or offscreen) texture
 // "<atlas path>/<region>", for example "Atlases/level/block".
 struct SpriteFrame {
     const Texture* texture = nullptr;
-    Rect uv;            // normalised texture coordinates (y down, as in the image)
-    Vec2 pixelSize;     // region size in pixels
+    Rect uv;                 // normalised texture coordinates (y down, as in the image)
+    Vec2 pixelSize;          // region size in pixels
     Vec2 pivot{0.5f, 0.5f};  // 0..1 from the bottom left
     float pixelsPerUnit = 100;
     float border[4] = {0, 0, 0, 0};  // left, bottom, right, top in pixels (sliced images)
     std::string name;
+    std::string path;  // "<atlas>/<region>" it was loaded from
+    // Size in world units (pixel size / pixels per unit).
+    Vec2 WorldSize() const { return pixelSize / pixelsPerUnit; }
     // The sprite at "<atlas>/<region>"; reported once and nullptr when missing.
+    // A path naming a PNG of its own ("Backgrounds/bg_1") is the whole image.
     static std::shared_ptr<const SpriteFrame> Load(const std::string& path);
+    // Every region of an atlas by name, in the atlas file's order (empty when missing).
+    static std::vector<std::shared_ptr<const SpriteFrame>> LoadAtlas(const std::string& atlas);
 };
+
+// How submitted geometry mixes with what is below it.
+enum class BlendMode { Alpha, Additive };
 
 struct Vertex {
     Vec2 position;  // screen pixels, origin top left, y down
@@ -36,7 +45,7 @@ struct Vertex {
 
 // Draw order: lower keys first; equal keys in submission order.
 struct DrawKey {
-    int pass = 0;        // 0 world, 100 interface canvases, 1000 overlays
+    int pass = 0;  // 0 world, 100 interface canvases, 1000 overlays
     int sortingLayer = 0;
     int order = 0;
     bool operator<(const DrawKey& o) const {
@@ -71,6 +80,25 @@ void SubmitQuad(DrawKey key, const Texture* texture, const Vec2 corners[4], Rect
 // Clipping for interface scroll views; an empty rect switches clipping off.
 void PushClip(DrawKey key, Rect screenRect);
 void PopClip(DrawKey key);
+
+// Additive and other blends; Submit above is Alpha.
+void Submit(DrawKey key, const Texture* texture, BlendMode blend, const Vertex* vertices,
+            int vertexCount, const int* indices, int indexCount);
+// Starts a new frame's geometry (the render system calls it at the frame's start).
+void BeginFrame();
+// What the last drawn frame cost: geometry submissions and the draw calls they became.
+struct Stats {
+    int submissions = 0;
+    int batches = 0;
+    int vertices = 0;
+    int textures = 0;  // distinct textures drawn
+};
+Stats LastFrameStats();
+// Sorts and batches the submitted geometry without a device (benchmarks and tests).
+Stats Prepare();
 }  // namespace Draw
+
+// A texture made from RGBA pixels in memory (procedural art, tests).
+std::shared_ptr<Texture> CreateTexture(int width, int height, const unsigned char* rgba);
 
 }  // namespace Engine

@@ -1,0 +1,238 @@
+#include "engine/platform/Platform.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+
+namespace Engine::Platform {
+
+namespace {
+
+struct State {
+    bool initialised = false;
+    bool headless = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Surface* target = nullptr;  // headless drawing target
+    Uint64 lastCounter = 0;
+    int width = 0, height = 0;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+void SetError(std::string* error, const std::string& what) {
+    if (error) *error = what;
+    Log::Error(what);
+}
+
+void UpdateSize() {
+    auto& s = S();
+    if (s.renderer && !s.headless) {
+        int w = 0, h = 0;
+        if (SDL_GetRendererOutputSize(s.renderer, &w, &h) == 0 && w > 0 && h > 0) {
+            s.width = w;
+            s.height = h;
+        }
+    }
+    Draw::detail::SetRenderer(s.renderer,
+                              {static_cast<float>(s.width), static_cast<float>(s.height)});
+}
+
+void InstallSystems() {
+    RenderSystem::Install();
+    Input::Install();
+}
+
+}  // namespace
+
+bool Init(const Options& o, std::string* error) {
+    auto& s = S();
+    if (s.initialised) Shutdown();
+    s.headless = o.headless;
+    s.width = std::max(1, o.width);
+    s.height = std::max(1, o.height);
+    if (o.headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        // Events only; nothing is shown, so a missing display never matters.
+        if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
+            SetError(error, std::string("cannot start SDL events: ") + SDL_GetError());
+            return false;
+        }
+        s.target = SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, SDL_PIXELFORMAT_RGBA32);
+        s.renderer = s.target ? SDL_CreateSoftwareRenderer(s.target) : nullptr;
+        if (!s.renderer) {
+            SetError(error, std::string("cannot create the headless renderer: ") + SDL_GetError());
+            if (s.target) SDL_FreeSurface(s.target);
+            s.target = nullptr;
+            SDL_QuitSubSystem(SDL_INIT_EVENTS);
+            return false;
+        }
+    } else {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+            SetError(error, std::string("cannot open a window: video is unavailable (") +
+                                SDL_GetError() +
+                                "); run with --headless to play without a display");
+            return false;
+        }
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    s.width, s.height, flags);
+        if (!s.window) {
+            SetError(error, std::string("cannot create the window: ") + SDL_GetError() +
+                                "; run with --headless to play without a display");
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+            return false;
+        }
+        Uint32 rflags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+        s.renderer = SDL_CreateRenderer(s.window, -1, rflags);
+        if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+        if (!s.renderer) {
+            SetError(error,
+                     std::string("cannot create a renderer for the window: ") + SDL_GetError());
+            SDL_DestroyWindow(s.window);
+            s.window = nullptr;
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+            return false;
+        }
+        SDL_GameControllerEventState(SDL_ENABLE);
+    }
+    IMG_Init(IMG_INIT_PNG);
+    if (!TTF_WasInit()) TTF_Init();
+    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+    s.initialised = true;
+    UpdateSize();
+    InstallSystems();
+    s.lastCounter = 0;
+    return true;
+}
+
+bool IsInitialised() { return S().initialised; }
+bool IsHeadless() { return S().headless; }
+
+Vec2 ScreenSize() { return {static_cast<float>(S().width), static_cast<float>(S().height)}; }
+
+bool PumpEvents() {
+    auto& s = S();
+    bool keepRunning = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                keepRunning = false;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        World::Get().SendApplicationFocus(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        World::Get().SendApplicationFocus(false);
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        World::Get().SendApplicationPause(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        World::Get().SendApplicationPause(false);
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        UpdateSize();
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                World::Get().SendApplicationPause(true);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                World::Get().SendApplicationPause(false);
+                break;
+            case SDL_CONTROLLERDEVICEADDED:
+                SDL_GameControllerOpen(e.cdevice.which);
+                break;
+            default:
+                Input::detail::HandleEvent(&e);
+                break;
+        }
+    }
+    (void)s;
+    return keepRunning;
+}
+
+void Present() {
+    auto& s = S();
+    if (!s.renderer) return;
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderSetClipRect(s.renderer, nullptr);
+    SDL_RenderClear(s.renderer);
+    Draw::detail::Render();
+    if (!s.headless) SDL_RenderPresent(s.renderer);
+}
+
+bool Screenshot(const std::string& file, std::string* error) {
+    auto& s = S();
+    if (!s.renderer) {
+        SetError(error, "screenshot " + file + ": no drawing target (the platform is not started)");
+        return false;
+    }
+    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+    SDL_RenderSetClipRect(s.renderer, nullptr);
+    SDL_RenderClear(s.renderer);
+    Draw::detail::Render();
+    SDL_Surface* shot =
+        SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!shot) {
+        SetError(error, "screenshot " + file + ": " + SDL_GetError());
+        return false;
+    }
+    bool ok = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                   shot->pitch) == 0;
+    if (ok) {
+        // The frame is opaque; the target's alpha is not part of the picture.
+        auto* px = static_cast<unsigned char*>(shot->pixels);
+        for (int y = 0; y < shot->h; ++y)
+            for (int x = 0; x < shot->w; ++x) px[y * shot->pitch + x * 4 + 3] = 255;
+        ok = IMG_SavePNG(shot, file.c_str()) == 0;
+    }
+    if (!ok) SetError(error, "screenshot " + file + ": cannot be written (" + SDL_GetError() + ")");
+    SDL_FreeSurface(shot);
+    return ok;
+}
+
+double FrameSeconds() {
+    auto& s = S();
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = s.lastCounter ? static_cast<double>(now - s.lastCounter) /
+                                    static_cast<double>(SDL_GetPerformanceFrequency())
+                              : 0.0;
+    s.lastCounter = now;
+    return dt;
+}
+
+void Shutdown() {
+    auto& s = S();
+    if (!s.initialised) return;
+    Draw::detail::ReleaseDeviceTextures();
+    Draw::detail::SetRenderer(nullptr, {static_cast<float>(s.width), static_cast<float>(s.height)});
+    if (s.renderer) SDL_DestroyRenderer(s.renderer);
+    if (s.target) SDL_FreeSurface(s.target);
+    if (s.window) SDL_DestroyWindow(s.window);
+    s.renderer = nullptr;
+    s.target = nullptr;
+    s.window = nullptr;
+    SDL_QuitSubSystem(s.headless ? SDL_INIT_EVENTS
+                                 : (SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER));
+    s.initialised = false;
+}
+
+}  // namespace Engine::Platform

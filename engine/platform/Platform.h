@@ -1,0 +1,39 @@
+#pragma once
+// The desktop side of the engine: the window or the headless offscreen target, the
+// renderer, the event pump, frame timing and screenshots. The same frame is drawn
+// in both cases, so screenshots of headless runs show what a player would see.
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace Engine::Platform {
+
+struct Options {
+    bool headless = false;
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    bool vsync = false;
+    std::string title = "Beatrunner";
+};
+
+// Opens the window (or the offscreen target when headless) and installs the render
+// and input systems. On failure returns false with a clear message in *error; a
+// failed window leaves nothing half open, and a headless Init still works.
+bool Init(const Options& options, std::string* error = nullptr);
+bool IsInitialised();
+bool IsHeadless();
+// Handles the window's events: input, focus and pause (sent to the World), resizes.
+// False once the player closed the window.
+bool PumpEvents();
+// Draws the frame's submitted geometry and shows it.
+void Present();
+// Saves the frame submitted so far (call after World::Frame) as a PNG; false and a
+// message when it cannot be written.
+bool Screenshot(const std::string& file, std::string* error = nullptr);
+// Size of the drawing target in pixels.
+Vec2 ScreenSize();
+// Real seconds since the previous call (the first call returns 0).
+double FrameSeconds();
+void Shutdown();
+
+}  // namespace Engine::Platform

@@ -1,0 +1,449 @@
+// The frame's geometry queue: submissions are kept with their keys, sorted when the
+// frame is drawn, and merged into one SDL_RenderGeometry call per run of equal
+// texture, blend and clip.
+#include "engine/render/Draw.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/render/Texture.h"
+
+namespace Engine {
+
+namespace {
+
+std::unordered_set<const Texture*>& LiveTextures() {
+    static std::unordered_set<const Texture*> set;
+    return set;
+}
+
+SDL_Renderer* gRenderer = nullptr;
+Vec2 gScreen{1280, 720};
+
+}  // namespace
+
+Texture::Texture(SDL_Surface* surface, std::string name)
+    : surface_(surface), name_(std::move(name)) {
+    if (surface_) {
+        width_ = surface_->w;
+        height_ = surface_->h;
+    }
+    LiveTextures().insert(this);
+}
+
+Texture::~Texture() {
+    ReleaseDeviceCopy();
+    if (surface_) SDL_FreeSurface(surface_);
+    LiveTextures().erase(this);
+}
+
+void Texture::ReleaseDeviceCopy() const {
+    if (device_) SDL_DestroyTexture(device_);
+    device_ = nullptr;
+    owner_ = nullptr;
+}
+
+SDL_Texture* Texture::Get(SDL_Renderer* renderer) const {
+    if (!surface_ || !renderer) return nullptr;
+    if (device_ && owner_ == renderer && !dirty_) return device_;
+    if (device_ && owner_ == renderer && dirty_) {
+        SDL_UpdateTexture(device_, nullptr, surface_->pixels, surface_->pitch);
+        dirty_ = false;
+        return device_;
+    }
+    ReleaseDeviceCopy();
+    device_ = SDL_CreateTextureFromSurface(renderer, surface_);
+    if (!device_) {
+        Log::Error("texture " + name_ + ": " + SDL_GetError());
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(device_, SDL_BLENDMODE_BLEND);
+    owner_ = renderer;
+    dirty_ = false;
+    return device_;
+}
+
+std::shared_ptr<Texture> Texture::LoadPng(const std::string& file) {
+    auto bytes = Resources::ReadFile(file);
+    if (!bytes) {
+        Log::Error("image " + file + ": file not found");
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    SDL_Surface* raw = rw ? IMG_LoadPNG_RW(rw) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!raw) {
+        Log::Error("image " + file + ": not a readable PNG (" + IMG_GetError() + ")");
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!rgba) {
+        Log::Error("image " + file + ": " + SDL_GetError());
+        return nullptr;
+    }
+    return std::make_shared<Texture>(rgba, file);
+}
+
+std::shared_ptr<Texture> CreateTexture(int width, int height, const unsigned char* rgba) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(static_cast<unsigned char*>(s->pixels) + y * s->pitch, rgba + y * width * 4,
+                    static_cast<size_t>(width) * 4);
+    return std::make_shared<Texture>(s, "generated");
+}
+
+// ---- atlases ----
+
+namespace {
+
+struct Atlas {
+    std::shared_ptr<Texture> texture;
+    std::unordered_map<std::string, std::shared_ptr<const SpriteFrame>> regions;
+    std::vector<std::shared_ptr<const SpriteFrame>> ordered;
+};
+
+void ReportOnce(const std::string& message) {
+    static std::unordered_set<std::string> seen;
+    if (seen.insert(message).second) Log::Error(message);
+}
+
+std::shared_ptr<Atlas> ParseAtlas(const std::string& path, const std::string& text) {
+    auto fail = [&](const std::string& what) {
+        ReportOnce("atlas " + path + ".json: " + what);
+        return nullptr;
+    };
+    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return fail("not valid JSON");
+    if (!j.contains("image") || !j["image"].is_string()) return fail("\"image\" is missing");
+    std::string dir = path.substr(0, path.find_last_of('/') + 1);
+    if (path.find('/') == std::string::npos) dir.clear();
+    auto atlas = std::make_shared<Atlas>();
+    atlas->texture = Texture::LoadPng(dir + j["image"].get<std::string>());
+    if (!atlas->texture) return fail("image " + j["image"].get<std::string>() + " cannot be read");
+    const float tw = static_cast<float>(atlas->texture->width());
+    const float th = static_cast<float>(atlas->texture->height());
+    if (!j.contains("regions") || !j["regions"].is_object()) return fail("\"regions\" is missing");
+    for (auto& [name, r] : j["regions"].items()) {
+        if (!r.is_object()) {
+            ReportOnce("atlas " + path + ".json: regions/" + name + " is not an object");
+            continue;
+        }
+        auto num = [&](const char* k, float def) {
+            return r.contains(k) && r[k].is_number() ? r[k].get<float>() : def;
+        };
+        auto f = std::make_shared<SpriteFrame>();
+        f->texture = atlas->texture.get();
+        float x = num("x", 0), y = num("y", 0), w = num("w", 0), h = num("h", 0);
+        if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > tw || y + h > th) {
+            ReportOnce("atlas " + path + ".json: regions/" + name + " lies outside the image");
+            continue;
+        }
+        f->uv = {x / tw, y / th, w / tw, h / th};
+        f->pixelSize = {w, h};
+        if (r.contains("pivot") && r["pivot"].is_array() && r["pivot"].size() == 2 &&
+            r["pivot"][0].is_number() && r["pivot"][1].is_number())
+            f->pivot = {r["pivot"][0].get<float>(), r["pivot"][1].get<float>()};
+        f->pixelsPerUnit = std::max(0.001f, num("ppu", 100));
+        if (r.contains("border") && r["border"].is_array() && r["border"].size() == 4)
+            for (int i = 0; i < 4; ++i)
+                if (r["border"][i].is_number()) f->border[i] = r["border"][i].get<float>();
+        f->name = name;
+        f->path = path + "/" + name;
+        atlas->regions[name] = f;
+        atlas->ordered.push_back(f);
+    }
+    return atlas;
+}
+
+std::shared_ptr<Atlas> LoadAtlasCached(const std::string& path, bool report) {
+    static std::unordered_map<std::string, std::shared_ptr<Atlas>> cache;
+    auto it = cache.find(path);
+    if (it != cache.end()) return it->second;
+    std::shared_ptr<Atlas> atlas;
+    if (auto text = Resources::ReadFile(path + ".json")) {
+        atlas = ParseAtlas(path, *text);
+    } else if (report) {
+        ReportOnce("atlas " + path + ": not found");
+    }
+    if (!atlas && !report) return nullptr;
+    cache[path] = atlas;
+    return atlas;
+}
+
+}  // namespace
+
+std::shared_ptr<const SpriteFrame> SpriteFrame::Load(const std::string& path) {
+    static std::unordered_map<std::string, std::shared_ptr<const SpriteFrame>> whole;
+    auto slash = path.find_last_of('/');
+    if (slash != std::string::npos) {
+        if (auto atlas = LoadAtlasCached(path.substr(0, slash), false)) {
+            auto it = atlas->regions.find(path.substr(slash + 1));
+            if (it != atlas->regions.end()) return it->second;
+            ReportOnce("sprite " + path + ": the atlas has no such region");
+            return nullptr;
+        }
+    }
+    auto it = whole.find(path);
+    if (it != whole.end()) return it->second;
+    std::shared_ptr<SpriteFrame> f;
+    if (Resources::FileExists(path + ".png")) {
+        static std::vector<std::shared_ptr<Texture>> owned;
+        if (auto tex = Texture::LoadPng(path + ".png")) {
+            owned.push_back(tex);
+            f = std::make_shared<SpriteFrame>();
+            f->texture = tex.get();
+            f->uv = {0, 0, 1, 1};
+            f->pixelSize = {static_cast<float>(tex->width()), static_cast<float>(tex->height())};
+            f->name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+            f->path = path;
+        }
+    } else {
+        ReportOnce("sprite " + path + ": not found");
+    }
+    whole[path] = f;
+    return f;
+}
+
+std::vector<std::shared_ptr<const SpriteFrame>> SpriteFrame::LoadAtlas(const std::string& path) {
+    auto atlas = LoadAtlasCached(path, true);
+    return atlas ? atlas->ordered : std::vector<std::shared_ptr<const SpriteFrame>>{};
+}
+
+// ---- the frame's geometry ----
+
+namespace {
+
+enum class CmdKind : uint8_t { Geometry, PushClip, PopClip };
+
+struct Command {
+    DrawKey key;
+    uint32_t seq;
+    CmdKind kind;
+    BlendMode blend;
+    const Texture* texture;
+    Rect clip;
+    uint32_t vStart, vCount, iStart, iCount;
+};
+
+struct Queue {
+    std::vector<Command> commands;
+    std::vector<Vertex> vertices;
+    std::vector<int> indices;
+    // Prepared batches.
+    struct Batch {
+        CmdKind kind;
+        const Texture* texture;
+        BlendMode blend;
+        Rect clip;
+        uint32_t vStart, vCount, iStart, iCount;
+    };
+    std::vector<Batch> batches;
+    std::vector<SDL_Vertex> sdlVertices;
+    std::vector<int> sdlIndices;
+    Draw::Stats stats;
+};
+
+Queue& Q() {
+    static Queue q;
+    return q;
+}
+
+inline Uint8 Channel(float c) {
+    c = c < 0 ? 0 : (c > 1 ? 1 : c);
+    return static_cast<Uint8>(c * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+namespace Draw {
+
+Vec2 ScreenSize() { return gScreen; }
+
+const Texture* WhiteTexture() {
+    static Texture white(nullptr, "white");
+    return &white;
+}
+
+void BeginFrame() {
+    auto& q = Q();
+    q.commands.clear();
+    q.vertices.clear();
+    q.indices.clear();
+}
+
+void Submit(DrawKey key, const Texture* texture, BlendMode blend, const Vertex* vertices,
+            int vertexCount, const int* indices, int indexCount) {
+    if (vertexCount <= 0 || indexCount <= 0 || !vertices || !indices) return;
+    auto& q = Q();
+    Command c{key,
+              static_cast<uint32_t>(q.commands.size()),
+              CmdKind::Geometry,
+              blend,
+              texture ? texture : WhiteTexture(),
+              {},
+              static_cast<uint32_t>(q.vertices.size()),
+              static_cast<uint32_t>(vertexCount),
+              static_cast<uint32_t>(q.indices.size()),
+              0};
+    q.vertices.insert(q.vertices.end(), vertices, vertices + vertexCount);
+    for (int i = 0; i < indexCount; ++i)
+        if (indices[i] >= 0 && indices[i] < vertexCount) q.indices.push_back(indices[i]);
+    c.iCount = static_cast<uint32_t>(q.indices.size()) - c.iStart;
+    q.commands.push_back(c);
+}
+
+void Submit(DrawKey key, const Texture* texture, const Vertex* vertices, int vertexCount,
+            const int* indices, int indexCount) {
+    Submit(key, texture, BlendMode::Alpha, vertices, vertexCount, indices, indexCount);
+}
+
+void SubmitQuad(DrawKey key, const Texture* texture, const Vec2 corners[4], Rect uv, Color color) {
+    Vertex v[4] = {{corners[0], color, {uv.x, uv.y}},
+                   {corners[1], color, {uv.x + uv.width, uv.y}},
+                   {corners[2], color, {uv.x + uv.width, uv.y + uv.height}},
+                   {corners[3], color, {uv.x, uv.y + uv.height}}};
+    static const int idx[6] = {0, 1, 2, 0, 2, 3};
+    Submit(key, texture, v, 4, idx, 6);
+}
+
+static void PushClipCommand(DrawKey key, CmdKind kind, Rect r) {
+    auto& q = Q();
+    q.commands.push_back({key, static_cast<uint32_t>(q.commands.size()), kind, BlendMode::Alpha,
+                          nullptr, r, 0, 0, 0, 0});
+}
+
+void PushClip(DrawKey key, Rect screenRect) { PushClipCommand(key, CmdKind::PushClip, screenRect); }
+void PopClip(DrawKey key) { PushClipCommand(key, CmdKind::PopClip, {}); }
+
+Stats Prepare() {
+    auto& q = Q();
+    std::stable_sort(q.commands.begin(), q.commands.end(),
+                     [](const Command& a, const Command& b) { return a.key < b.key; });
+    q.batches.clear();
+    q.sdlVertices.resize(q.vertices.size());
+    q.sdlIndices.clear();
+    q.sdlIndices.reserve(q.indices.size());
+    Stats st;
+    std::unordered_set<const Texture*> textures;
+    uint32_t written = 0;
+    for (const Command& c : q.commands) {
+        if (c.kind != CmdKind::Geometry) {
+            q.batches.push_back({c.kind, nullptr, BlendMode::Alpha, c.clip, 0, 0, 0, 0});
+            continue;
+        }
+        ++st.submissions;
+        bool merge = !q.batches.empty() && q.batches.back().kind == CmdKind::Geometry &&
+                     q.batches.back().texture == c.texture && q.batches.back().blend == c.blend;
+        if (!merge) {
+            q.batches.push_back({CmdKind::Geometry,
+                                 c.texture,
+                                 c.blend,
+                                 {},
+                                 written,
+                                 0,
+                                 static_cast<uint32_t>(q.sdlIndices.size()),
+                                 0});
+            textures.insert(c.texture);
+        }
+        auto& b = q.batches.back();
+        uint32_t base = written - b.vStart;
+        for (uint32_t i = 0; i < c.vCount; ++i) {
+            const Vertex& v = q.vertices[c.vStart + i];
+            SDL_Vertex& s = q.sdlVertices[written + i];
+            s.position = {v.position.x, v.position.y};
+            s.color = {Channel(v.color.r), Channel(v.color.g), Channel(v.color.b),
+                       Channel(v.color.a)};
+            s.tex_coord = {v.uv.x, v.uv.y};
+        }
+        for (uint32_t i = 0; i < c.iCount; ++i)
+            q.sdlIndices.push_back(static_cast<int>(base) + q.indices[c.iStart + i]);
+        written += c.vCount;
+        b.vCount += c.vCount;
+        b.iCount += c.iCount;
+    }
+    for (auto& b : q.batches)
+        if (b.kind == CmdKind::Geometry) ++st.batches;
+    st.vertices = static_cast<int>(written);
+    st.textures = static_cast<int>(textures.size());
+    q.stats = st;
+    return st;
+}
+
+Stats LastFrameStats() { return Q().stats; }
+
+namespace detail {
+
+void SetRenderer(SDL_Renderer* renderer, Vec2 screenSize) {
+    if (gRenderer && gRenderer != renderer) ReleaseDeviceTextures();
+    gRenderer = renderer;
+    gScreen = screenSize;
+}
+
+SDL_Renderer* CurrentRenderer() { return gRenderer; }
+void SetScreenSize(Vec2 size) { gScreen = size; }
+
+void ReleaseDeviceTextures() {
+    for (auto* t : LiveTextures()) t->ReleaseDeviceCopy();
+}
+
+void Render() {
+    Prepare();
+    auto& q = Q();
+    if (!gRenderer) return;
+    std::vector<SDL_Rect> clips;
+    auto applyClip = [&] {
+        if (clips.empty())
+            SDL_RenderSetClipRect(gRenderer, nullptr);
+        else
+            SDL_RenderSetClipRect(gRenderer, &clips.back());
+    };
+    for (const auto& b : q.batches) {
+        if (b.kind == CmdKind::PushClip) {
+            if (b.clip.width <= 0 || b.clip.height <= 0) {
+                clips.push_back({0, 0, static_cast<int>(gScreen.x), static_cast<int>(gScreen.y)});
+            } else {
+                SDL_Rect r{static_cast<int>(std::floor(b.clip.x)),
+                           static_cast<int>(std::floor(b.clip.y)),
+                           static_cast<int>(std::ceil(b.clip.width)),
+                           static_cast<int>(std::ceil(b.clip.height))};
+                if (!clips.empty()) {
+                    SDL_Rect out;
+                    if (!SDL_IntersectRect(&r, &clips.back(), &out)) out = {r.x, r.y, 0, 0};
+                    r = out;
+                }
+                clips.push_back(r);
+            }
+            applyClip();
+            continue;
+        }
+        if (b.kind == CmdKind::PopClip) {
+            if (!clips.empty()) clips.pop_back();
+            applyClip();
+            continue;
+        }
+        SDL_Texture* tex = b.texture ? b.texture->Get(gRenderer) : nullptr;
+        if (b.texture && !b.texture->isWhite() && !tex) continue;
+        SDL_BlendMode mode =
+            b.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        if (tex) SDL_SetTextureBlendMode(tex, mode);
+        SDL_SetRenderDrawBlendMode(gRenderer, mode);
+        SDL_RenderGeometry(gRenderer, tex, q.sdlVertices.data() + b.vStart,
+                           static_cast<int>(b.vCount), q.sdlIndices.data() + b.iStart,
+                           static_cast<int>(b.iCount));
+    }
+    if (!clips.empty()) SDL_RenderSetClipRect(gRenderer, nullptr);
+}
+
+}  // namespace detail
+}  // namespace Draw
+}  // namespace Engine
