@@ -36,6 +36,12 @@ std::string JoinPath(const std::string& a, const std::string& b) {
     return a + "/" + b;
 }
 
+std::string AudioFetch::DataFolderAddress() {
+    std::error_code ec;
+    auto p = std::filesystem::absolute(Resources::DataRoot(), ec);
+    return ec ? Resources::DataRoot() : p.lexically_normal().generic_string();
+}
+
 std::string AudioFetch::ResolveAddress(const std::string& address) {
     namespace fs = std::filesystem;
     std::string path = address;

@@ -47,6 +47,8 @@ public:
     // frame). On by default with the dummy audio driver.
     static void SetCompleteNextFrame(bool on);
     static bool completeNextFrame();
+    // The packaged data folder as an address, to which file names are joined.
+    static std::string DataFolderAddress();
     // The file of the data folder an address names, or "" when it is refused.
     static std::string ResolveAddress(const std::string& address);
 
