@@ -1,0 +1,39 @@
+#pragma once
+// The saved-progress root: the five records, created on first use and kept for the
+// whole process. Every record writes itself through after each change.
+#include <memory>
+
+#include "game/model/AchievementData.h"
+#include "game/model/CharacterGroupDatas.h"
+#include "game/model/GameData.h"
+#include "game/model/LevelData.h"
+#include "game/model/SettingData.h"
+
+namespace Bontu::Model {
+
+class GameManager {
+public:
+    CharacterGroupDatas characterData;
+    LevelData levelData;
+    GameData gameData;
+    AchievementData achievementData;
+    SettingData settingData;
+    // True once characterData has been loaded (it always is after Load()).
+    bool hasCharacterData = false;
+
+    // The root, loaded from the settings store on first use.
+    static GameManager& Instance();
+    static std::unique_ptr<GameManager> Load();
+    // Clears every genDefault when the configured data version changed.
+    void CheckVersion();
+    // Fills every record that is not filled yet and saves them all.
+    void SetDefault();
+
+    // Forgets the root so that the next Instance() loads again (tests).
+    static void ResetInstance();
+
+private:
+    static inline std::unique_ptr<GameManager> _instance;
+};
+
+}  // namespace Bontu::Model

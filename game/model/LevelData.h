@@ -1,0 +1,33 @@
+#pragma once
+// Saved level list with the player's results, and the chosen level ("PLAYER_DATA").
+#include <string>
+#include <vector>
+
+#include "game/config/ConfigRecords.h"
+
+namespace Bontu::Model {
+
+class LevelData {
+public:
+    static inline const std::string SAVE_KEY = "PLAYER_DATA";
+
+    std::vector<leveldata> leveldatas;
+    bool genDefault = false;
+    int currentLevel = 0;
+    BR_FIELDS(leveldatas, genDefault, currentLevel)
+
+    static LevelData Load();
+    void Save();
+    void SetDefault();
+
+    // The record at currentLevel, or null when there is none.
+    leveldata* GetLevel();
+    leveldata* GetLevelData() { return GetLevel(); }
+    void SetLevel(int value);
+    void UpdateJump();
+    void UpdateAttamp();
+    // Records a result of the current level; true for a new best per cent.
+    bool SetPointLevel(int point, bool normalMode, int coin);
+};
+
+}  // namespace Bontu::Model
