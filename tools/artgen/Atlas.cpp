@@ -84,12 +84,6 @@ struct Skyline {
     }
 };
 
-int NextPow2(int v) {
-    int p = 1;
-    while (p < v) p *= 2;
-    return p;
-}
-
 void Extrude(Image& img, int x, int y, int w, int h, int pad) {
     for (int row = y - pad; row < y + h + pad; ++row) {
         int sy = std::clamp(row, y, y + h - 1);
@@ -125,7 +119,8 @@ bool PackRects(const std::vector<Size>& sizes, int maxSize, Size& atlasSize,
             used = std::max(used, at[i].y + sizes[i].h);
         }
         if (!ok) continue;
-        int height = NextPow2(used);
+        // Widths are powers of two; heights a multiple of 64, which every renderer accepts.
+        int height = std::min(maxSize, (used + 63) / 64 * 64);
         long area = long(width) * height;
         // Equal areas: keep the squarer one.
         if (bestArea < 0 || area < bestArea ||
@@ -355,7 +350,7 @@ Image ContactSheet(const std::vector<Atlas>& atlases) {
     x = gap;
     rowHeight = 0;
     for (const auto& atlas : atlases) {
-        halves.push_back(Half(atlas.image));
+        halves.push_back(atlas.image.width > 1024 ? Half(atlas.image) : atlas.image);
         const Image& h = halves.back();
         if (x + h.width + gap > width && x > gap) {
             x = gap;

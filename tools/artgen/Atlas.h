@@ -32,7 +32,7 @@ struct Size {
 struct Point {
     int x = 0, y = 0;
 };
-// Skyline packing into the smallest power-of-two image up to maxSize on a side;
+// Skyline packing into the smallest image up to maxSize on a side (width a power of two);
 // false when the rectangles do not fit.
 bool PackRects(const std::vector<Size>& sizes, int maxSize, Size& atlasSize,
                std::vector<Point>& positions);
@@ -44,7 +44,8 @@ std::string AtlasJson(const Atlas& atlas);
 // Writes "<dir>/<name>.png" and "<dir>/<name>.json", each replaced whole or not at all.
 bool WriteAtlas(const Atlas& atlas, const std::string& dir, std::string& error);
 
-// All atlases on a dark background, with tinted previews of the masks above them.
+// All atlases on a dark background (large ones at half size), with tinted previews of
+// the masks above them.
 Image ContactSheet(const std::vector<Atlas>& atlases);
 
 }  // namespace ArtGen
