@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/core/Resources.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/CanvasGroup.h"
