@@ -1,0 +1,48 @@
+#pragma once
+// Runs the game for the executable: start-up, the options that drive a run (level,
+// scripted input and interface actions, screenshots, stop conditions) and the
+// summary line of a headless run.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/InputScript.h"
+#include "app/Options.h"
+
+namespace App {
+
+class TraceWriter;
+class UiScript;
+
+class GameRunner {
+public:
+    explicit GameRunner(Options options);
+    ~GameRunner();
+    // The exit status: 0 when the run ended as asked, 2 bad arguments, 3 data error.
+    int Run();
+
+private:
+    bool LoadScripts();
+    void AfterStartup();
+    void BeforeFrame(double dt);
+    void AfterFrame();
+    bool ShouldStop() const;
+    void PrintSummary() const;
+    void ShowErrorScreen(const std::string& message);
+
+    Options opt_;
+    std::optional<InputPlayer> input_;
+    std::unique_ptr<UiScript> ui_;
+    std::unique_ptr<TraceWriter> trace_;
+    long long frames_ = 0;
+    double runRealTime_ = 0;
+    bool startupHandled_ = false;
+    bool levelOpened_ = false;
+    bool playStarted_ = false;
+    double playStart_ = 0;
+    int startHandler_ = 0;
+    size_t nextShot_ = 0;
+    bool quit_ = false;
+};
+
+}  // namespace App

@@ -1,0 +1,60 @@
+#include "PlayHarness.h"
+
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace Play {
+
+std::string Run::Field(const std::string& key) const {
+    std::string needle = "\"" + key + "\":";
+    auto at = summary.find(needle);
+    if (at == std::string::npos) return "";
+    at += needle.size();
+    if (at < summary.size() && summary[at] == '"') {
+        auto end = summary.find('"', at + 1);
+        return summary.substr(at + 1, end - at - 1);
+    }
+    auto end = summary.find_first_of(",}", at);
+    return summary.substr(at, end - at);
+}
+
+void PlayTest::SetUp() {
+    auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = std::filesystem::temp_directory_path() /
+          (std::string("br_play_") + info->test_suite_name() + "_" + info->name());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    saveDir = dir / "save";
+}
+
+void PlayTest::TearDown() { std::filesystem::remove_all(dir); }
+
+std::string PlayTest::WriteFile(const std::string& name, const std::string& text) {
+    auto p = dir / name;
+    std::ofstream(p) << text;
+    return p.string();
+}
+
+Run PlayTest::Game(const std::vector<std::string>& args, bool freshSave) {
+    if (freshSave) std::filesystem::remove_all(saveDir);
+    std::string cmd = std::string("'") + BR_GAME_BINARY + "' --headless --save-dir '" +
+                      saveDir.string() + "'";
+    for (auto& a : args) cmd += " '" + a + "'";
+    cmd += " 2>" + (dir / "stderr.txt").string();
+    Run r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    while (fgets(buf, sizeof buf, p)) r.out += buf;
+    int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream lines(r.out);
+    std::string line;
+    while (std::getline(lines, line))
+        if (!line.empty() && line.front() == '{') r.summary = line;
+    return r;
+}
+
+}  // namespace Play

@@ -1,0 +1,32 @@
+#pragma once
+// Runs the real game headless through its command line and reads its summary line.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Play {
+
+struct Run {
+    int exitCode = -1;
+    std::string out;      // standard output
+    std::string summary;  // the last line that is a JSON object
+    std::string Field(const std::string& key) const;
+    double Number(const std::string& key) const { return std::stod(Field(key)); }
+};
+
+// A fresh save folder per test, removed afterwards.
+class PlayTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    Run Game(const std::vector<std::string>& args, bool freshSave = false);
+    std::string WriteFile(const std::string& name, const std::string& text);
+    std::filesystem::path dir;
+    std::filesystem::path saveDir;
+};
+
+}  // namespace Play

@@ -1,0 +1,22 @@
+#include "PlayHarness.h"
+
+using Play::PlayTest;
+
+TEST_F(PlayTest, HelpAndBadArguments) {
+    EXPECT_EQ(Game({"--help"}).exitCode, 0);
+    EXPECT_EQ(Game({"--level", "zero"}).exitCode, 2);
+    EXPECT_EQ(Game({"--no-such-option"}).exitCode, 2);
+}
+
+TEST_F(PlayTest, MissingDataFolderIsADataError) {
+    auto r = Game({"--data", (dir / "nothing").string(), "--frames", "5"});
+    EXPECT_EQ(r.exitCode, 3);
+}
+
+TEST_F(PlayTest, HeadlessRunsRepeatExactly) {
+    auto a = Game({"--frames", "120", "--seed", "7"}, true);
+    auto b = Game({"--frames", "120", "--seed", "7"}, true);
+    ASSERT_EQ(a.exitCode, 0) << a.out;
+    EXPECT_EQ(a.summary, b.summary);
+    EXPECT_EQ(a.Field("frames"), "120");
+}
