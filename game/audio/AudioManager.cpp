@@ -71,10 +71,10 @@ Engine::Task AudioManager::DownloadAudioTask(std::string audioName, ClipCallback
         if (finishedCallback) finishedCallback(nullptr);
         co_return;
     }
-    co_await server->DownloadAudio(std::move(audioName),
-                                   [finishedCallback](Engine::AudioClipRef clip) {
-                                       if (finishedCallback) finishedCallback(std::move(clip));
-                                   });
+    ClipCallback pass = [finishedCallback](Engine::AudioClipRef clip) {
+        if (finishedCallback) finishedCallback(std::move(clip));
+    };
+    co_await server->DownloadAudio(std::move(audioName), std::move(pass));
 }
 
 Engine::Task AudioManager::LoadAudio() {
@@ -85,9 +85,10 @@ Engine::Task AudioManager::LoadAudio() {
         Engine::Log::Error("level " + std::to_string(level) + " has no entry in levelNames");
         co_return;
     }
-    if (auto* server = ServerAudioManager::instance)
-        co_await server->DownloadAudio(levelNames[static_cast<size_t>(level)],
-                                       [&pending](Engine::AudioClipRef clip) { pending = clip; });
+    if (auto* server = ServerAudioManager::instance) {
+        ClipCallback keep = [&pending](Engine::AudioClipRef clip) { pending = std::move(clip); };
+        co_await server->DownloadAudio(levelNames[static_cast<size_t>(level)], std::move(keep));
+    }
     co_await Engine::Wait::EndOfFrame();
     PlayAudio(audioBackground.get(), pending);
 }

@@ -49,12 +49,13 @@ Engine::Task ServerAudioManager::DownloadAudio(std::string audioName,
     std::string url = Engine::JoinPath(AudioURLRoot, fileName);
     // The task may run on another component; the cache is only touched while alive.
     Engine::Ref<ServerAudioManager> self(this);
-    co_await DataDownloader::DownloadAudio(fileName, url,
-                                           [self, finishedCallback](Engine::AudioClipRef clip) {
-                                               if (clip && self)
-                                                   self->downloadedClips.push_back(clip);
-                                               if (finishedCallback) finishedCallback(clip);
-                                           });
+    // Named before the wait: temporaries inside a co_await expression are mishandled by
+    // some compilers.
+    ClipCallback store = [self, finishedCallback](Engine::AudioClipRef clip) {
+        if (clip && self) self->downloadedClips.push_back(clip);
+        if (finishedCallback) finishedCallback(clip);
+    };
+    co_await DataDownloader::DownloadAudio(fileName, url, std::move(store));
 }
 
 }  // namespace Bontu::Audio

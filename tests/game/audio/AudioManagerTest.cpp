@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioFetch.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
@@ -155,8 +156,13 @@ TEST_F(AudioManagerTest, PreloadEndsAfterAllSixCallbacksFailuresIncluded) {
     ASSERT_NE(Request("quitSound"), nullptr);
     runner->StartCoroutine(runner->RunToEnd(manager->DownloadStartAudios()));
     EXPECT_FALSE(runner->finished);
-    Frames(1);
+    int frames = 0;
+    while (!runner->finished && frames < 10) {
+        Frames(1);
+        ++frames;
+    }
     EXPECT_TRUE(runner->finished);
+    EXPECT_EQ(frames, 2);  // the fetches land in frame 1, the task sees six in frame 2
     // The four good clips are in place; the two failures left their fields empty.
     manager->PlayAudioHome();
     ASSERT_NE(manager->audioBackground->clip, nullptr);
