@@ -1,0 +1,80 @@
+#include "game/maingame/level/GroundControl.h"
+
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "game/config/EventsConfig.h"
+#include "game/maingame/level/BackGroundControl.h"
+
+namespace Bontu::MainGame {
+
+BR_REGISTER_COMPONENT(Bontu::MainGame::GroundControl)
+
+namespace {
+// A linear slide of a local position over `time` game seconds.
+Engine::Task SlideLocal(Engine::Transform* tr, Engine::Vec3 to, float time) {
+    Engine::Vec3 from = tr->localPosition();
+    for (float t = 0; t < time;) {
+        co_await Engine::Wait::NextFrame();
+        t += Engine::Time::deltaTime();
+        tr->SetLocalPosition(Engine::Vec3::Lerp(from, to, std::min(1.0f, t / time)));
+    }
+    tr->SetLocalPosition(to);
+}
+}  // namespace
+
+void GroundControl::Awake() { instance = this; }
+
+void GroundControl::OnEnable() {
+    if (!positionHandler_)
+        positionHandler_ = Config::EventsConfig::AddUpdatePositionEvent(
+            [this](Engine::Vec3 p) { UpdatePosByCamera(p); });
+}
+
+void GroundControl::OnDestroy() {
+    Config::EventsConfig::RemoveUpdatePositionEvent(positionHandler_);
+    if (instance == this) instance = nullptr;
+}
+
+void GroundControl::UpdatePosByCamera(Engine::Vec3 p) {
+    transform().SetPosition({p.x, 0, 0});
+    if (background) {
+        float z = background->transform().localPosition().z;
+        background->transform().SetLocalPosition({0, p.y, z});
+    }
+    if (groundTop && !groundTop->gameObject()->activeSelf())
+        groundTop->transform().SetLocalPosition({0, p.y + topHeight, 0});
+}
+
+Engine::Task GroundControl::HideTopAfter(float seconds) {
+    co_await Engine::Wait::Seconds(seconds);
+    if (groundTop) groundTop->gameObject()->SetActive(false);
+}
+
+void GroundControl::UpdateGround(GameUI::GroundFix& fix, bool immediately) {
+    float tTop = 0, tBot = 0;
+    if (!immediately) {
+        if (groundTop)
+            tTop = std::fabs(groundTop->transform().position().y - fix.limitYMax) / speedMove;
+        if (groundBot)
+            tBot = std::fabs(groundBot->transform().position().y - fix.limitYMin) / speedMove;
+    }
+    if (fix.lock_y) {
+        if (groundTop) groundTop->gameObject()->SetActive(true);
+    } else {
+        fix.limitYMax += distandUp;
+        if (hideTask_) StopCoroutine(hideTask_);
+        hideTask_ = StartCoroutine(HideTopAfter(tTop));
+        tTop += distandUp / speedMove;
+    }
+    groundFix = fix;
+    if (groundTop) StartCoroutine(SlideLocal(&groundTop->transform(), {0, fix.limitYMax, 0}, tTop));
+    if (groundBot) StartCoroutine(SlideLocal(&groundBot->transform(), {0, fix.limitYMin, 0}, tBot));
+}
+
+void GroundControl::Play(bool play) {
+    for (auto* row : {background.get(), groundTop.get(), groundBot.get()})
+        if (row) row->Play(play);
+}
+
+}  // namespace Bontu::MainGame

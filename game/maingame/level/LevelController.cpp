@@ -1,0 +1,418 @@
+#include "game/maingame/level/LevelController.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "game/audio/AudioManager.h"
+#include "game/config/EventsConfig.h"
+#include "game/config/GameConfig.h"
+#include "game/maingame/character/CharacterControlBase.h"
+#include "game/maingame/character/CharacterManager.h"
+#include "game/maingame/character/CharacterRun.h"
+#include "game/maingame/level/BackGroundControl.h"
+#include "game/maingame/level/CameraControl.h"
+#include "game/maingame/level/CameraFollow.h"
+#include "game/maingame/level/GroundControl.h"
+#include "game/maingame/level/LevelColors.h"
+#include "game/maingame/level/WallControl.h"
+#include "game/model/GameManager.h"
+
+namespace Bontu::MainGame {
+
+BR_REGISTER_COMPONENT(Bontu::MainGame::LevelController)
+
+using Config::CheckPointData;
+using Config::EventsConfig;
+using Config::GameConfig;
+using Config::STATUS;
+using Engine::Vec3;
+
+void LevelController::Awake() {
+    instance = this;
+    percent_ = 0;
+    deaths_ = 0;
+    completed_ = false;
+    attemptOver_ = false;
+    loadError_.clear();
+}
+
+void LevelController::Start() {
+    gameoverHandler_ = EventsConfig::AddGameoverEvent([this] { OnGameover(); });
+    endMapHandler_ = EventsConfig::AddEndMapEvent([this] { OnEndMap(); });
+    StartCoroutine(StartLevel());
+}
+
+void LevelController::OnDestroy() {
+    EventsConfig::RemoveCreateCharacterEvent(createHandler_);
+    EventsConfig::RemoveGameoverEvent(gameoverHandler_);
+    EventsConfig::RemoveEndMapEvent(endMapHandler_);
+    if (instance == this) instance = nullptr;
+}
+
+int LevelController::ProgressPercent(float remaiDistance, float mapLength) {
+    if (!(mapLength > 0)) return 0;
+    double a = std::nearbyint(static_cast<double>(remaiDistance) * 100.0);  // halves to even
+    double b = std::trunc(std::clamp(a / mapLength, 0.0, 100.0));
+    return 100 - static_cast<int>(b);
+}
+
+void LevelController::Update() {
+    auto* cam = CameraFollow::instance;
+    if (cam && cam->follow) percent_ = ProgressPercent(cam->remaiDistance, cam->mapLength);
+}
+
+LevelController::PlaySummary LevelController::Summary() {
+    PlaySummary s;
+    s.level = level_;
+    s.percent = percent_;
+    s.completed = completed_;
+    s.attempts = GameConfig::attemp;
+    s.jumps = GameConfig::jumpCount;
+    s.deaths = deaths_;
+    s.coins = GameConfig::coinCount;
+    return s;
+}
+
+bool LevelController::AttemptOver() { return attemptOver_; }
+
+void LevelController::OnGameover() {
+    ++deaths_;
+    if (!retryWithoutHud) return;
+    if (Model::GameManager::Instance().settingData.GetOptionValue(GameConfig::autoRetry)) {
+        StartCoroutine(RetryAfterDeath());
+    } else {
+        attemptOver_ = true;
+    }
+}
+
+Engine::Task LevelController::RetryAfterDeath() {
+    co_await Engine::Wait::Seconds(0.7);
+    EventsConfig::CreateCharacter();
+}
+
+void LevelController::OnEndMap() {
+    if (!GameConfig::gameOver) completed_ = true;
+}
+
+void LevelController::PlayAudio() {
+    auto* audio = GameConfig::audioManager;
+    if (!audio) return;
+    if (GameConfig::checkpoint) {
+        audio->PlayLullwick();
+    } else {
+        StartCoroutine(audio->LoadAudio());
+    }
+}
+
+Engine::Task LevelController::StartLevel() {
+    PlayAudio();
+    GameConfig::ResetLevel();
+    if (auto* lv = Model::GameManager::Instance().levelData.GetLevel()) levelData = *lv;
+    level_ = levelData.id + 1;
+    LoadGame();
+    co_await Engine::Wait::EndOfFrame();
+    if (!mainCharacter || !characterManager) {
+        Engine::Log::Error("MainGame: no character for level " + std::to_string(level_) +
+                           " (mode " + std::to_string(levelData.characterId) + ")");
+        co_return;
+    }
+    characterManager->SetStartGame(0, mainCharacter.get());
+    InitCheckPoint();
+    if (LevelColors::Instance && GameConfig::levesldata)
+        LevelColors::Instance->UpdateNow(GameConfig::levesldata->color);
+    if (GroundControl::instance && GameConfig::levesldata)
+        GroundControl::instance->UpdateGround(GameConfig::levesldata->groundFix, true);
+    createHandler_ =
+        EventsConfig::AddCreateCharacterEvent([this] { EventsConfig_CreateCharacterEvent(); });
+    co_await Engine::Wait::Seconds(0.5);
+    GameConfig::gameOver = false;
+    EventsConfig::StartGame();
+}
+
+void LevelController::EventsConfig_CreateCharacterEvent() { StartCoroutine(OnCharacterDie()); }
+
+void LevelController::LoadGame() {
+    LoadMap(levelData.id);
+    CreateCharacter(levelData.characterId, false);
+    CreateAttemp(false);
+}
+
+bool LevelController::LoadMap(int id) {
+    std::string path = "Maps/Map_" + std::to_string(id + 1);
+    auto map = Engine::Resources::LoadTemplate(path);
+    Engine::GameObject* parent = wallControl ? wallControl->gameObject() : nullptr;
+    Engine::GameObject* obj = map ? map->Instantiate(parent) : nullptr;
+    if (!obj) {
+        loadError_ = path + ": the level's map template cannot be loaded";
+        Engine::Log::Error(loadError_);
+        return false;
+    }
+    if (wallControl) wallControl->Init();
+    return true;
+}
+
+CharacterControlBase* LevelController::CreateCharacter(int groupId, bool clone) {
+    if (!characterManager) return nullptr;
+    CharacterControlBase* c = characterManager->CreateCharacter(groupId);
+    if (c) OnCharacterCreated(c, clone);
+    return c;
+}
+
+CharacterControlBase* LevelController::CreateCharacter(
+    std::shared_ptr<Model::CharacterGroupData> data, bool clone) {
+    if (!characterManager) return nullptr;
+    CharacterControlBase* c = characterManager->CreateCharacter(std::move(data));
+    if (c) OnCharacterCreated(c, clone);
+    return c;
+}
+
+void LevelController::OnCharacterCreated(CharacterControlBase* character, bool clone) {
+    character->isClone = clone;
+    if (auto revival = Engine::Resources::LoadTemplate("Characters/Revival/CharacterRevival")) {
+        if (auto* fx = revival->Instantiate(character->gameObject())) {
+            fx->transform().SetLocalPosition({0, 0, 0});
+            Engine::Destroy(fx, 3);
+        }
+    }
+    if (clone) {
+        cloneCharacter = character;
+        if (mainCharacter) mainCharacter->characterClone = character;
+        character->gameObject()->name = "character clone";
+    } else {
+        mainCharacter = character;
+        character->gameObject()->name = "character";
+    }
+    UpdateCamera();
+}
+
+void LevelController::UpdateCamera() {
+    if (mainCharacter)
+        CameraFollow::SetDestination(&mainCharacter->transform(), std::nullopt, false);
+}
+
+void LevelController::UpdateFixedCamera(float y) {
+    if (mainCharacter) CameraFollow::SetDestination(&mainCharacter->transform(), y, false);
+}
+
+void LevelController::ResetPosCharacter() {
+    if (mainCharacter) mainCharacter->transform().SetLocalPosition({0, 0, 0});
+}
+
+void LevelController::CreateAttemp(bool mirror) {
+    Model::GameManager::Instance().levelData.UpdateAttamp();
+    if (attemp) Engine::Destroy(attemp.get());
+    attemp = nullptr;
+    ++GameConfig::attemp;
+    const Engine::Template* sample = attempSample.get();
+    if (!sample) return;
+    Engine::GameObject* label = sample->Instantiate();
+    if (!label) return;
+    Vec3 cam = CameraFollow::instance ? CameraFollow::instance->transform().position() : Vec3{};
+    label->transform().SetPosition({cam.x, cam.y + 3.08f, 0});
+    label->transform().SetLocalScale(mirror ? Vec3{-1, 1, 1} : Vec3{1, 1, 1});
+    label->name = "Attempt " + std::to_string(GameConfig::attemp);
+    label->SetActive(true);
+    attemp = label;
+}
+
+void LevelController::InitCheckPoint() {
+    auto& b = GameConfig::beginPoint;
+    if (!b) return;
+    CheckPointData c;
+    c.id = GameConfig::checkPointId;
+    c.isClone = false;
+    c.characterPos = b->characterPos;
+    c.gravity = b->gravity;
+    c.speed = b->speed;
+    c.size = b->size;
+    c.color = b->color;
+    c.characterGroupId = b->characterGroupId;
+    c.groundFix = b->groundFix;
+    c.cameraSize = b->cameraSize;
+    c.flip = b->flip;
+    c.staticCamera = b->staticCamera;
+    c.island = false;
+    c.velocity = {0, 0};
+    c.wallMode = Config::TRANSITION_MODE::MODE_1;
+    c.posBackground = {0, 0, 0};
+    GameConfig::checkPointData.push_back(c);
+}
+
+CheckPointData LevelController::FindCheckPoint(const std::vector<CheckPointData>& checkPoints) {
+    if (checkPoints.empty()) return {};
+    int max = checkPoints.front().id;
+    for (auto& c : checkPoints) max = std::max(max, c.id);
+    CheckPointData result = checkPoints.back();
+    for (auto& c : checkPoints)
+        if (c.id == max && !c.isClone) result = c;
+    return result;
+}
+
+Engine::Task LevelController::DestroyCharacters() {
+    auto count = std::make_shared<int>(0);
+    for (auto* ref : {&mainCharacter, &cloneCharacter}) {
+        CharacterControlBase* c = ref->get();
+        if (!c) continue;
+        ++*count;
+        c->LockPosition();
+        Engine::Ref<CharacterControlBase> held = c;
+        c->OnDie([held, count] {
+            if (held) Engine::Destroy(held->gameObject());
+            --*count;
+        });
+    }
+    while (*count > 0) co_await Engine::Wait::NextFrame();
+}
+
+void LevelController::CheckAndDestroyCharacter() {
+    if (!characterManager || !characterManager->player) return;
+    for (auto* child : characterManager->player->children()) Engine::Destroy(child);
+}
+
+Engine::Task LevelController::OnCharacterDie() {
+    startVelocity_ = {0, 0, 0};
+    attemptOver_ = false;
+    CameraFollow::SetUpdate(false);
+    co_await DestroyCharacters();
+    CheckAndDestroyCharacter();
+    co_await Engine::Wait::EndOfFrame();
+    if (GameConfig::checkPointData.empty()) InitCheckPoint();
+    if (GameConfig::checkPointData.empty()) co_return;
+    const CheckPointData current = GameConfig::checkPointData.back();
+    CharacterControlBase* created = nullptr;
+    if (GameConfig::checkpoint) {
+        const CheckPointData respawn = FindCheckPoint(GameConfig::checkPointData);
+        EventsConfig::UpdateWallNow(respawn);
+        if (LevelColors::Instance) LevelColors::Instance->UpdateNow(respawn.color);
+        co_await Engine::Wait::EndOfFrame();
+        created = RespawnNormalMode(respawn);
+        auto l = std::make_shared<Levesldata>();
+        l->currentSpeed = current.speed;
+        l->isLand = current.island;
+        l->groundFix = current.groundFix;
+        l->cameraSize = current.cameraSize;
+        l->color = current.color;
+        l->flip = current.flip;
+        l->staticCamera = current.staticCamera;
+        GameConfig::levesldata = l;
+        bool found = false;
+        for (auto& c : GameConfig::checkPointData)
+            if (c.id == respawn.id && !c.isClone) found = true;
+        if (found && mainCharacter) {
+            if (respawn.groundFix.lock_y) {
+                CameraFollow::SetDestination(&mainCharacter->transform(),
+                                             current.groundFix.fixedPosition, true);
+            } else if (CameraFollow::instance) {
+                CameraFollow::instance->UpdateTarget(
+                    {current.characterPos.x, current.groundFix.fixedPosition, 0});
+                if (GroundControl::instance)
+                    GroundControl::instance->UpdateGround(GameConfig::levesldata->groundFix, true);
+            }
+        }
+        startVelocity_ = {respawn.velocity.x, respawn.velocity.y, 0};
+    } else {
+        EventsConfig::UpdateWallNow(current);
+        if (LevelColors::Instance) LevelColors::Instance->UpdateNow(current.color);
+        if (auto* lv = Model::GameManager::Instance().levelData.GetLevel()) levelData = *lv;
+        co_await Engine::Wait::EndOfFrame();
+        created = RespawnPracticeNomal();
+        if (auto& l = GameConfig::levesldata) {
+            l->flip = STATUS::NONE;
+            l->staticCamera = ::StaticCamera{STATUS::NONE, {0, 0, 0}};
+        }
+        GameUI::GroundFix band = current.groundFix;
+        if (band.lock_y && mainCharacter) {
+            CameraFollow::SetDestination(&mainCharacter->transform(), band.fixedPosition, true);
+        } else if (CameraFollow::instance) {
+            CameraFollow::instance->UpdateTarget({current.characterPos.x, band.fixedPosition, 0});
+            if (GroundControl::instance) GroundControl::instance->UpdateGround(band, true);
+        }
+        startVelocity_ = {current.velocity.x, current.velocity.y, 0};
+    }
+    auto respawnState = GameConfig::levesldata;
+    CameraFollow::SetUpdate(true);
+    co_await Engine::Wait::EndOfFrame();
+
+    if (current.island) {
+        CameraFollow::ResetCamera(4, 180);
+    } else {
+        CameraFollow::ResetCamera(-4, 0);
+    }
+    if (CameraFollow::instance && CameraFollow::instance->cameraControl) {
+        CameraFollow::instance->cameraControl->Zoom(&current.cameraSize);
+        CameraFollow::instance->cameraControl->Fade(STATUS::OUT, 0);
+    }
+    co_await Engine::Wait::EndOfFrame();
+    CreateAttemp(current.island);
+    co_await Engine::Wait::EndOfFrame();
+
+    GameConfig::gameOver = false;
+    EventsConfig::StartGame();
+    Engine::Ref<CharacterControlBase> character = created;
+    if (character) {
+        if (auto* run = character->GetComponentInParent<CharacterRun>(true))
+            run->Flip(respawnState ? respawnState->flip : STATUS::NONE);
+        character->SetVelocity(startVelocity_);
+    }
+    if (CameraFollow::instance) {
+        CameraFollow::instance->StaticCamera(current.staticCamera.status, current.staticCamera.pos,
+                                             0);
+        CameraFollow::instance->PlayGround(true);
+    }
+}
+
+CharacterControlBase* LevelController::RespawnPracticeNomal() {
+    if (GameConfig::audioManager) StartCoroutine(GameConfig::audioManager->LoadAudio());
+    auto& b = GameConfig::beginPoint;
+    if (!b) return nullptr;
+    CharacterControlBase* c = CreateCharacter(b->characterGroupId, false);
+    if (!c) return nullptr;
+    c->transform().SetPosition({b->characterPos.x, b->characterPos.y, 0});
+    c->SetSpeed(b->speed);
+    if (c->character) c->character->SetSize(b->size);
+    c->SetGravity(b->gravity);
+    return c;
+}
+
+CharacterControlBase* LevelController::RespawnNormalMode(const CheckPointData& checkPoint) {
+    CharacterControlBase* c = CreateCharacter(checkPoint.characterGroupId, false);
+    if (!c) return nullptr;
+    c->transform().SetPosition({checkPoint.characterPos.x, checkPoint.characterPos.y, 0});
+    c->SetSpeed(checkPoint.speed);
+    if (c->character) {
+        c->character->SetSize(checkPoint.size);
+        c->character->SetGravity(checkPoint.gravity);
+    }
+    c->SetGravity(checkPoint.gravity);
+    c->SetDirection();
+    if (GroundControl::instance && GroundControl::instance->background)
+        GroundControl::instance->background->SetPos(checkPoint.posBackground);
+    const CheckPointData* cloneEntry = nullptr;
+    for (auto& e : GameConfig::checkPointData)
+        if (e.id == checkPoint.id && e.isClone) {
+            cloneEntry = &e;
+            break;
+        }
+    if (!cloneEntry) return c;
+    CheckPointData cloneData = *cloneEntry;
+    c->ResetGravity();
+    c->SetDirection();
+    ResetPosCharacter();
+    CharacterControlBase* clone = c->Clone();
+    if (clone) {
+        if (auto* run = clone->GetComponentInParent<CharacterRun>(true))
+            run->transform().SetPosition({cloneData.characterPos.x, 0, 0});
+        c->transform().SetLocalPosition({0, checkPoint.characterPos.y, 0});
+        clone->transform().SetLocalPosition({0, cloneData.characterPos.y, 0});
+        clone->ChangeGravityDirection();
+        clone->SetDirection();
+    }
+    if (GameConfig::levesldata) GameConfig::levesldata->groundFix = checkPoint.groundFix;
+    if (mainCharacter)
+        CameraFollow::SetDestination(&mainCharacter->transform(),
+                                     checkPoint.groundFix.fixedPosition, true);
+    return c;
+}
+
+}  // namespace Bontu::MainGame

@@ -1,0 +1,3 @@
+#include "game/maingame/level/Trigger.h"
+
+BR_REGISTER_COMPONENT(Trigger)
