@@ -376,9 +376,11 @@ void World::Frame(double realDt) {
     }
 
     RunPendingStarts();
+    for (auto* s : systems_) s->Update();
     RunPhase(updateList_, &Component::Update);
     ResumeTasks(WaitKind::NextFrame);
     RunPhase(lateList_, &Component::LateUpdate);
+    for (auto* s : systems_) s->LateUpdate();
     ProcessDestroys();
 
     for (auto* s : systems_) s->Render();

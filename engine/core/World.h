@@ -23,6 +23,10 @@ public:
     virtual void BeforePhysics() {}
     virtual void PhysicsStep(float) {}
     virtual void AfterPhysics() {}
+    // Before the components' updates (interface events) and after their late updates
+    // (tweens), so both land in the frame that is drawn.
+    virtual void Update() {}
+    virtual void LateUpdate() {}
     virtual void Render() {}
     virtual void EndFrame() {}
 };

@@ -1,0 +1,130 @@
+#pragma once
+// Skeletal animation components: SkeletonAnimation draws in the world (sorting like
+// every renderer, with a mesh-renderer switch that hides it while it keeps
+// animating); SkeletonGraphic is the same skeleton for interface canvases, which
+// draw it through DrawTo.
+#include <memory>
+
+#include "engine/core/Resources.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Skeleton.h"
+
+namespace Engine {
+
+// What both components share: the data, the posed skeleton and track 0.
+class SkeletonPlayer {
+public:
+    // Builds the skeleton from `data` (nothing when it is missing) with a skin and a
+    // starting animation (each skipped when empty).
+    void Build(std::shared_ptr<const SkeletonData> data, const std::string& skin,
+               const std::string& animation, bool loop);
+    bool valid() const { return skeleton_ != nullptr; }
+    Skeleton* skeleton() { return skeleton_.get(); }
+    AnimationState& state() { return state_; }
+    void Advance(float dt);
+
+private:
+    std::shared_ptr<const SkeletonData> data_;
+    std::unique_ptr<Skeleton> skeleton_;
+    AnimationState state_;
+};
+
+// The operations game code calls on either component.
+#define BR_SKELETON_FACE                                                                      \
+    /* The posed skeleton, or nullptr when its data is missing. */                            \
+    Skeleton* skeleton() {                                                                    \
+        Ensure();                                                                             \
+        return player_.skeleton();                                                            \
+    }                                                                                         \
+    AnimationState& state() {                                                                 \
+        Ensure();                                                                             \
+        return player_.state();                                                               \
+    }                                                                                         \
+    bool SetSkin(const std::string& name) { return skeleton() && skeleton()->SetSkin(name); } \
+    /* A slot the skeleton lacks is skipped (false). */                                       \
+    bool SetSlotColor(const std::string& slot, Color c) {                                     \
+        return skeleton() && skeleton()->SetSlotColor(slot, c);                               \
+    }                                                                                         \
+    void SetAlpha(float a) {                                                                  \
+        if (skeleton()) skeleton()->overall.a = a;                                            \
+    }                                                                                         \
+    float alpha() { return skeleton() ? skeleton()->overall.a : 0.0f; }                       \
+    bool SetAnimation(int track, const std::string& name, bool loop) {                        \
+        return skeleton() && state().SetAnimation(track, name, loop);                         \
+    }                                                                                         \
+    void Awake() override { Ensure(); }                                                       \
+                                                                                              \
+private:                                                                                      \
+    void Ensure() {                                                                           \
+        if (!built_) {                                                                        \
+            built_ = true;                                                                    \
+            player_.Build(skeletonData.shared(), initialSkinName, animationName, loop);       \
+        }                                                                                     \
+    }                                                                                         \
+    SkeletonPlayer player_;                                                                   \
+    bool built_ = false;                                                                      \
+                                                                                              \
+public:
+
+class SkeletonAnimation : public Renderer {
+    BR_COMPONENT(SkeletonAnimation, Renderer, skeletonData, initialSkinName, animationName, loop,
+                 timeScale, meshRendererEnabled, color)
+public:
+    SkeletonAnimation() = default;
+    SkeletonAnimation(const SkeletonAnimation& o)
+        : Renderer(o),
+          skeletonData(o.skeletonData),
+          initialSkinName(o.initialSkinName),
+          animationName(o.animationName),
+          loop(o.loop),
+          timeScale(o.timeScale),
+          meshRendererEnabled(o.meshRendererEnabled),
+          color(o.color) {}
+
+    Asset<SkeletonData> skeletonData;
+    std::string initialSkinName;
+    std::string animationName;
+    bool loop = true;
+    float timeScale = 1;
+    bool meshRendererEnabled = true;  // the mesh renderer switch: hidden but still animating
+    Color color = Color::White();
+
+    BR_SKELETON_FACE
+
+    void SetMeshRendererEnabled(bool on) { meshRendererEnabled = on; }
+    void Update() override;
+    void Draw(const RenderView& view) override;
+};
+
+class SkeletonGraphic : public Component {
+    BR_COMPONENT(SkeletonGraphic, Component, skeletonData, initialSkinName, animationName, loop,
+                 timeScale, unscaledTime, color)
+public:
+    SkeletonGraphic() = default;
+    SkeletonGraphic(const SkeletonGraphic& o)
+        : Component(o),
+          skeletonData(o.skeletonData),
+          initialSkinName(o.initialSkinName),
+          animationName(o.animationName),
+          loop(o.loop),
+          timeScale(o.timeScale),
+          unscaledTime(o.unscaledTime),
+          color(o.color) {}
+
+    Asset<SkeletonData> skeletonData;
+    std::string initialSkinName;
+    std::string animationName;
+    bool loop = true;
+    float timeScale = 1;
+    bool unscaledTime = true;  // menus animate while the game is paused
+    Color color = Color::White();
+
+    BR_SKELETON_FACE
+
+    void Update() override;
+    // Submits the skeleton: `skeletonToScreen` maps skeleton units to screen pixels
+    // (the canvas gives it from the element's rectangle); `alpha` is the group alpha.
+    void DrawTo(const Mat34& skeletonToScreen, DrawKey key, float alpha = 1);
+};
+
+}  // namespace Engine

@@ -1,0 +1,164 @@
+#include "engine/ui/UINavigation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UISystem.h"
+
+namespace Engine {
+
+BR_REGISTER_COMPONENT(Engine::BackButton)
+
+namespace UINavigation {
+namespace {
+struct State {
+    Ref<Selectable> selected;
+    bool highlight = false;
+    std::vector<Ref<Button>> backButtons;
+    uint64_t backFrame = ~0ull;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+bool OnScreen(const UINode& n) {
+    Vec2 c = n.ScreenCenter();
+    Vec2 s = UI::ScreenSize();
+    return c.x >= 0 && c.y >= 0 && c.x <= s.x && c.y <= s.y;
+}
+
+// Interactable, drawn, on screen and not covered by something else that takes hits.
+bool Clickable(const Selectable* s) {
+    if (!s || !s->IsInteractable()) return false;
+    const UINode* n = UISystem::Get().NodeOf(s->gameObject());
+    return n && n->alpha > 0.01f && OnScreen(*n) && UISystem::Get().Reachable(s->gameObject());
+}
+
+bool Usable(const Selectable* s) { return s && s->navigation != NavigationMode::None && Clickable(s); }
+
+void Repaint(Selectable* s) {
+    if (s) s->UpdateVisual();
+}
+}  // namespace
+
+Selectable* Selected() { return S().selected.get(); }
+bool HighlightVisible() { return S().highlight && S().selected; }
+
+void SetSelected(Selectable* s, bool showHighlight) {
+    Selectable* old = S().selected.get();
+    S().selected = s;
+    S().highlight = s && showHighlight;
+    if (old != s) Repaint(old);
+    Repaint(s);
+}
+
+std::vector<Selectable*> Candidates() {
+    UISystem::Get().Refresh();
+    std::vector<Selectable*> out;
+    for (Selectable* s : Selectable::All())
+        if (Usable(s)) out.push_back(s);
+    return out;
+}
+
+Selectable* FindNext(const Selectable* from, int dx, int dy) {
+    const UINode* fn = from ? UISystem::Get().NodeOf(from->gameObject()) : nullptr;
+    if (!fn) return nullptr;
+    // Screen y grows downwards; directions are given with y up.
+    Vec2 dir = Vec2{static_cast<float>(dx), static_cast<float>(-dy)}.Normalized();
+    Vec2 c0 = fn->ScreenCenter();
+    Selectable* best = nullptr;
+    float bestScore = 0;
+    for (Selectable* s : Candidates()) {
+        if (s == from) continue;
+        const UINode* n = UISystem::Get().NodeOf(s->gameObject());
+        Vec2 d = n->ScreenCenter() - c0;
+        float along = Vec2::Dot(dir, d);
+        if (along <= 1e-3f) continue;
+        // Favour controls straight ahead: closeness along the direction over distance.
+        float score = along / std::max(d.SqrLength(), 1e-6f);
+        if (score > bestScore) {
+            bestScore = score;
+            best = s;
+        }
+    }
+    return best;
+}
+
+bool Move(int dx, int dy) {
+    Selectable* cur = S().selected.get();
+    if (cur && Usable(cur)) {
+        if (S().highlight && cur->Move(dx, dy)) return true;
+        if (!S().highlight) {
+            // The first arrow after pointer use only shows where the focus is.
+            SetSelected(cur, true);
+            return true;
+        }
+        if (Selectable* next = FindNext(cur, dx, dy)) {
+            SetSelected(next, true);
+            return true;
+        }
+        return false;
+    }
+    auto all = Candidates();
+    if (all.empty()) return false;
+    Vec2 centre = UI::ScreenSize() * 0.5f;
+    Selectable* best = nullptr;
+    float bestDist = 0;
+    for (Selectable* s : all) {
+        float d = (UISystem::Get().NodeOf(s->gameObject())->ScreenCenter() - centre).SqrLength();
+        if (!best || d < bestDist) {
+            best = s;
+            bestDist = d;
+        }
+    }
+    SetSelected(best, true);
+    return true;
+}
+
+bool Submit() {
+    // Only a focus shown by keyboard or controller: a pointer-selected control is not
+    // clicked again by Space, which is also the game's action key.
+    Selectable* cur = S().selected.get();
+    if (!cur || !S().highlight || !Usable(cur) || !cur->Clickable()) return false;
+    cur->Submit();
+    return true;
+}
+
+void RegisterBackButton(Button* b) {
+    if (!b) return;
+    UnregisterBackButton(b);
+    S().backButtons.emplace_back(b);
+}
+
+void UnregisterBackButton(Button* b) {
+    auto& v = S().backButtons;
+    std::erase_if(v, [b](const Ref<Button>& r) { return !r || r.get() == b; });
+}
+
+bool Back() {
+    UISystem::Get().Refresh();
+    auto& v = S().backButtons;
+    std::erase_if(v, [](const Ref<Button>& r) { return !r; });
+    for (auto it = v.rbegin(); it != v.rend(); ++it) {
+        Button* b = it->get();
+        if (!Clickable(b)) continue;
+        S().backFrame = Time::frameCount();
+        b->Press();
+        return true;
+    }
+    return false;
+}
+
+bool BackHandledThisFrame() { return S().backFrame == Time::frameCount(); }
+
+void Reset() { S() = State{}; }
+}  // namespace UINavigation
+
+void BackButton::OnEnable() { UINavigation::RegisterBackButton(GetComponent<Button>()); }
+void BackButton::OnDisable() { UINavigation::UnregisterBackButton(GetComponent<Button>()); }
+
+}  // namespace Engine
