@@ -45,7 +45,8 @@ int BuildCanvas() {
             if (i % 3 == 0) {
                 c->gameObject()->AddComponent<Button>();
                 auto* label = Make("Label", c->gameObject(), {170, 60});
-                label->gameObject()->AddComponent<Text>()->text = "<b>Play</b> <color=#ff0>" + std::to_string(i);
+                label->gameObject()->AddComponent<Text>()->text =
+                    "<b>Play</b> <color=#ff0>" + std::to_string(i);
                 label->gameObject()->GetComponent<Text>()->raycastTarget = false;
             } else if (i % 3 == 1) {
                 auto* s = c->gameObject()->AddComponent<Slider>();
@@ -66,7 +67,9 @@ int BuildCanvas() {
     for (auto* img : World::Get().FindObjectsOfType<Image>()) {
         if (n >= 50) break;
         if (n % 2 == 0)
-            Tween::DOScale(img->transform(), 1.04f, 0.5f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+            Tween::DOScale(img->transform(), 1.04f, 0.5f)
+                .SetEase(Ease::InOutSine)
+                .SetLoops(-1, LoopType::Yoyo);
         else
             Tween::DOFade(*img, 0.3f, 0.7f).SetLoops(-1, LoopType::Yoyo).SetUpdate(true);
         ++n;

@@ -138,7 +138,8 @@ Tweener Make(const void* target, const GameObject* obj, std::weak_ptr<LifeToken>
 }
 
 template <class T>
-Tweener OnTransform(Transform& t, float d, std::function<T()> get, std::function<void(T)> set, T to) {
+Tweener OnTransform(Transform& t, float d, std::function<T()> get, std::function<void(T)> set,
+                    T to) {
     GameObject* o = t.gameObject();
     return Make<T>(&t, o, o->lifeToken(), d, std::move(get), std::move(set), to);
 }
@@ -198,52 +199,32 @@ int Tweener::CompletedLoops() const {
 namespace Tween {
 
 Tweener DOMove(Transform& t, Vec3 to, float d) {
-    return OnTransform<Vec3>(t, d, [&t] { return t.position(); }, [&t](Vec3 v) { t.SetPosition(v); }, to);
+    return OnTransform<Vec3>(
+        t, d, [&t] { return t.position(); }, [&t](Vec3 v) { t.SetPosition(v); }, to);
 }
-Tweener DOMoveX(Transform& t, float to, float d) {
+namespace {
+// One axis (0 x, 1 y) of the world or local position.
+Tweener AxisMove(Transform& t, int axis, bool world, float to, float d) {
+    auto get = [&t, world] { return world ? t.position() : t.localPosition(); };
     return OnTransform<float>(
-        t, d, [&t] { return t.position().x; },
-        [&t](float v) {
-            Vec3 p = t.position();
-            p.x = v;
-            t.SetPosition(p);
+        t, d, [get, axis] { return axis == 0 ? get().x : get().y; },
+        [&t, get, axis, world](float v) {
+            Vec3 p = get();
+            (axis == 0 ? p.x : p.y) = v;
+            world ? t.SetPosition(p) : t.SetLocalPosition(p);
         },
         to);
 }
-Tweener DOMoveY(Transform& t, float to, float d) {
-    return OnTransform<float>(
-        t, d, [&t] { return t.position().y; },
-        [&t](float v) {
-            Vec3 p = t.position();
-            p.y = v;
-            t.SetPosition(p);
-        },
-        to);
-}
+}  // namespace
+
+Tweener DOMoveX(Transform& t, float to, float d) { return AxisMove(t, 0, true, to, d); }
+Tweener DOMoveY(Transform& t, float to, float d) { return AxisMove(t, 1, true, to, d); }
 Tweener DOLocalMove(Transform& t, Vec3 to, float d) {
     return OnTransform<Vec3>(
         t, d, [&t] { return t.localPosition(); }, [&t](Vec3 v) { t.SetLocalPosition(v); }, to);
 }
-Tweener DOLocalMoveX(Transform& t, float to, float d) {
-    return OnTransform<float>(
-        t, d, [&t] { return t.localPosition().x; },
-        [&t](float v) {
-            Vec3 p = t.localPosition();
-            p.x = v;
-            t.SetLocalPosition(p);
-        },
-        to);
-}
-Tweener DOLocalMoveY(Transform& t, float to, float d) {
-    return OnTransform<float>(
-        t, d, [&t] { return t.localPosition().y; },
-        [&t](float v) {
-            Vec3 p = t.localPosition();
-            p.y = v;
-            t.SetLocalPosition(p);
-        },
-        to);
-}
+Tweener DOLocalMoveX(Transform& t, float to, float d) { return AxisMove(t, 0, false, to, d); }
+Tweener DOLocalMoveY(Transform& t, float to, float d) { return AxisMove(t, 1, false, to, d); }
 Tweener DOScale(Transform& t, Vec3 to, float d) {
     return OnTransform<Vec3>(
         t, d, [&t] { return t.localScale(); }, [&t](Vec3 v) { t.SetLocalScale(v); }, to);
@@ -255,23 +236,28 @@ Tweener DORotate(Transform& t, Vec3 eulerTo, float d) {
 }
 Tweener DOAnchorPos(RectTransform& rt, Vec2 to, float d) {
     return OnComponent<Vec2>(
-        rt, d, [&rt] { return rt.GetAnchoredPosition(); }, [&rt](Vec2 v) { rt.SetAnchoredPosition(v); },
-        to);
+        rt, d, [&rt] { return rt.GetAnchoredPosition(); },
+        [&rt](Vec2 v) { rt.SetAnchoredPosition(v); }, to);
 }
 Tweener DOFade(Graphic& g, float a, float d) {
-    return OnComponent<float>(g, d, [&g] { return g.color.a; }, [&g](float v) { g.color.a = v; }, a);
+    return OnComponent<float>(
+        g, d, [&g] { return g.color.a; }, [&g](float v) { g.color.a = v; }, a);
 }
 Tweener DOFade(CanvasGroup& g, float a, float d) {
-    return OnComponent<float>(g, d, [&g] { return g.alpha; }, [&g](float v) { g.alpha = v; }, a);
+    return OnComponent<float>(
+        g, d, [&g] { return g.alpha; }, [&g](float v) { g.alpha = v; }, a);
 }
 Tweener DOFade(SpriteRenderer& s, float a, float d) {
-    return OnComponent<float>(s, d, [&s] { return s.color.a; }, [&s](float v) { s.color.a = v; }, a);
+    return OnComponent<float>(
+        s, d, [&s] { return s.color.a; }, [&s](float v) { s.color.a = v; }, a);
 }
 Tweener DOColor(Graphic& g, Color to, float d) {
-    return OnComponent<Color>(g, d, [&g] { return g.color; }, [&g](Color c) { g.color = c; }, to);
+    return OnComponent<Color>(
+        g, d, [&g] { return g.color; }, [&g](Color c) { g.color = c; }, to);
 }
 Tweener DOColor(SpriteRenderer& s, Color to, float d) {
-    return OnComponent<Color>(s, d, [&s] { return s.color; }, [&s](Color c) { s.color = c; }, to);
+    return OnComponent<Color>(
+        s, d, [&s] { return s.color; }, [&s](Color c) { s.color = c; }, to);
 }
 Tweener To(std::function<float()> get, std::function<void(float)> set, float to, float d,
            const Component* owner) {
@@ -281,11 +267,13 @@ Tweener To(std::function<float()> get, std::function<void(float)> set, float to,
                        std::move(set), to);
 }
 
-int Kill(const void* target, bool complete) {
+namespace {
+template <class Pred>
+int KillWhere(Pred&& match, bool complete) {
     int n = 0;
     auto list = M().tweens;  // completions may start tweens
     for (auto& s : list)
-        if (!s->killed && s->target == target) {
+        if (!s->killed && match(*s)) {
             ++n;
             if (complete)
                 s->Finish(true);
@@ -295,22 +283,16 @@ int Kill(const void* target, bool complete) {
     M().Compact();
     return n;
 }
+}  // namespace
+
+int Kill(const void* target, bool complete) {
+    return KillWhere([target](const TweenState& s) { return s.target == target; }, complete);
+}
 
 int Kill(Transform& t, bool complete) { return Kill(static_cast<const void*>(&t), complete); }
 
 int KillAllOf(const GameObject* obj, bool complete) {
-    int n = 0;
-    auto list = M().tweens;
-    for (auto& s : list)
-        if (!s->killed && s->object == obj) {
-            ++n;
-            if (complete)
-                s->Finish(true);
-            else
-                s->killed = true;
-        }
-    M().Compact();
-    return n;
+    return KillWhere([obj](const TweenState& s) { return s.object == obj; }, complete);
 }
 
 void KillAll() {

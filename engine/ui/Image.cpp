@@ -31,7 +31,8 @@ void SubmitPolygon(const UIDrawArgs& a, const Texture* tex, const std::vector<Ve
 }
 
 void SubmitRect(const UIDrawArgs& a, const Texture* tex, Rect r, Rect uv, Color c) {
-    Vec2 corners[4] = {a.ToScreen({r.x, r.y + r.height}), a.ToScreen({r.x + r.width, r.y + r.height}),
+    Vec2 corners[4] = {a.ToScreen({r.x, r.y + r.height}),
+                       a.ToScreen({r.x + r.width, r.y + r.height}),
                        a.ToScreen({r.x + r.width, r.y}), a.ToScreen({r.x, r.y})};
     Draw::SubmitQuad(a.key, tex, corners, uv, c);
 }
@@ -63,7 +64,8 @@ void Image::Draw(const UIDrawArgs& a) const {
     const Texture* tex = s && s->texture ? s->texture : Draw::WhiteTexture();
     Rect uv = s && s->texture ? s->uv : Rect{0, 0, 1, 1};
     Rect r = a.rect;
-    if (preserveAspect && s && s->pixelSize.x > 0 && s->pixelSize.y > 0 && type != ImageType::Sliced) {
+    if (preserveAspect && s && s->pixelSize.x > 0 && s->pixelSize.y > 0 &&
+        type != ImageType::Sliced) {
         float aspect = s->pixelSize.x / s->pixelSize.y;
         if (r.width / std::max(r.height, 1e-6f) > aspect) {
             float w = r.height * aspect;
@@ -80,7 +82,8 @@ void Image::Draw(const UIDrawArgs& a) const {
     if (type == ImageType::Sliced && s && s->pixelSize.x > 0 && s->pixelSize.y > 0) {
         float k = s->pixelsPerUnit > 0 ? 100.0f / s->pixelsPerUnit : 1;
         // Borders in local units, shrunk together when the rectangle is too small.
-        float l = s->border[0] * k, b = s->border[1] * k, rt = s->border[2] * k, t = s->border[3] * k;
+        float l = s->border[0] * k, b = s->border[1] * k, rt = s->border[2] * k,
+              t = s->border[3] * k;
         float sx = l + rt > r.width && l + rt > 0 ? r.width / (l + rt) : 1;
         float sy = b + t > r.height && b + t > 0 ? r.height / (b + t) : 1;
         float xs[4] = {r.x, r.x + l * sx, r.x + r.width - rt * sx, r.x + r.width};
@@ -94,7 +97,8 @@ void Image::Draw(const UIDrawArgs& a) const {
             for (int i = 0; i < 3; ++i) {
                 Rect cell{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
                 if (cell.width <= 0 || cell.height <= 0) continue;
-                SubmitRect(a, tex, cell, {us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]}, c);
+                SubmitRect(a, tex, cell, {us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]},
+                           c);
             }
         return;
     }

@@ -13,7 +13,8 @@ BR_REGISTER_COMPONENT(Engine::GridLayoutGroup)
 
 Vec2 PreferredSizeOf(const RectTransform& rt) {
     Vec2 s = rt.size();
-    if (auto* g = rt.GetComponent<LayoutGroup>(); g && g->isActiveAndEnabled()) return g->Preferred();
+    if (auto* g = rt.GetComponent<LayoutGroup>(); g && g->isActiveAndEnabled())
+        return g->Preferred();
     for (auto* gr : rt.gameObject()->GetComponents<Graphic>()) {
         if (!gr->enabled()) continue;
         Vec2 p = gr->PreferredSize();
@@ -58,7 +59,8 @@ Vec2 HorizontalOrVerticalLayoutGroup::PreferredAxis(bool vertical) const {
     if (kids.size() > 1) main += spacing * static_cast<float>(kids.size() - 1);
     float padMain = vertical ? padding.top + padding.bottom : padding.left + padding.right;
     float padCross = vertical ? padding.left + padding.right : padding.top + padding.bottom;
-    return vertical ? Vec2{cross + padCross, main + padMain} : Vec2{main + padMain, cross + padCross};
+    return vertical ? Vec2{cross + padCross, main + padMain}
+                    : Vec2{main + padMain, cross + padCross};
 }
 
 void HorizontalOrVerticalLayoutGroup::ArrangeAxis(bool vertical) {
@@ -120,8 +122,9 @@ void GridLayoutGroup::GridSize(int n, float width, int& cols, int& rows) const {
             cols = std::max(1, static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n)))));
         } else {
             float inner = width - padding.left - padding.right;
-            cols = std::max(1, static_cast<int>(std::floor((inner + spacing.x + 1e-3f) /
-                                                           std::max(cellSize.x + spacing.x, 1e-3f))));
+            cols =
+                std::max(1, static_cast<int>(std::floor((inner + spacing.x + 1e-3f) /
+                                                        std::max(cellSize.x + spacing.x, 1e-3f))));
         }
         rows = (n + cols - 1) / cols;
     }
@@ -160,8 +163,8 @@ void GridLayoutGroup::Arrange() {
         int row = startAxis == GridAxis::Horizontal ? i / cols : i % rows;
         if (fromRight) col = cols - 1 - col;
         if (fromBottom) row = rows - 1 - row;
-        PlaceChild(*kids[i], x0 + col * (cellSize.x + spacing.x), y0 + row * (cellSize.y + spacing.y),
-                   cellSize.x, cellSize.y);
+        PlaceChild(*kids[i], x0 + col * (cellSize.x + spacing.x),
+                   y0 + row * (cellSize.y + spacing.y), cellSize.x, cellSize.y);
     }
 }
 

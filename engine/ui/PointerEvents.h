@@ -8,10 +8,10 @@ namespace Engine {
 class GameObject;
 
 struct PointerEventData {
-    Vec2 position;       // screen pixels, origin top left
-    Vec2 delta;          // movement since the last frame, screen pixels
-    Vec2 pressPosition;  // where the press began
-    Vec2 scrollDelta;    // wheel steps; y > 0 scrolls up
+    Vec2 position;                       // screen pixels, origin top left
+    Vec2 delta;                          // movement since the last frame, screen pixels
+    Vec2 pressPosition;                  // where the press began
+    Vec2 scrollDelta;                    // wheel steps; y > 0 scrolls up
     GameObject* pointerEnter = nullptr;  // object under the pointer
     GameObject* pointerPress = nullptr;  // object that took the press
     bool dragging = false;

@@ -36,7 +36,8 @@ void RectTransform::Place(const Rect& pr) {
     if (placed_ && (lp.x != lastPlaced_.x || lp.y != lastPlaced_.y))
         anchoredPosition = Vec2{lp.x, lp.y} - lastReference_;
     Vec2 target = ref + anchoredPosition;
-    if (lp.x != target.x || lp.y != target.y) transform().SetLocalPosition({target.x, target.y, lp.z});
+    if (lp.x != target.x || lp.y != target.y)
+        transform().SetLocalPosition({target.x, target.y, lp.z});
     lastPlaced_ = target;
     lastReference_ = ref;
     placed_ = true;

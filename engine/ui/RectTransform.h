@@ -9,8 +9,7 @@
 namespace Engine {
 
 class RectTransform : public Component {
-    BR_COMPONENT(RectTransform, Component, anchorMin, anchorMax, pivot, anchoredPosition,
-                 sizeDelta)
+    BR_COMPONENT(RectTransform, Component, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta)
 public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};

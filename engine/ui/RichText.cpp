@@ -21,8 +21,10 @@ std::string Lower(std::string_view s) {
 }
 
 std::string_view Trim(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '"' || s.front() == '\'')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '"' || s.back() == '\'')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '"' || s.front() == '\''))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '"' || s.back() == '\''))
+        s.remove_suffix(1);
     return s;
 }
 
@@ -58,10 +60,12 @@ bool ParseColor(std::string_view text, Color& out) {
         Color c;
     };
     static const Named names[] = {
-        {"white", {1, 1, 1}},       {"black", {0, 0, 0}},         {"red", {1, 0, 0}},
-        {"green", {0, 1, 0}},       {"blue", {0, 0, 1}},          {"yellow", {1, 0.92f, 0.016f}},
-        {"cyan", {0, 1, 1}},        {"magenta", {1, 0, 1}},       {"orange", {1, 0.5f, 0}},
-        {"grey", {0.5f, 0.5f, 0.5f}}, {"gray", {0.5f, 0.5f, 0.5f}}, {"purple", {0.63f, 0.13f, 0.94f}},
+        {"white", {1, 1, 1}},         {"black", {0, 0, 0}},
+        {"red", {1, 0, 0}},           {"green", {0, 1, 0}},
+        {"blue", {0, 0, 1}},          {"yellow", {1, 0.92f, 0.016f}},
+        {"cyan", {0, 1, 1}},          {"magenta", {1, 0, 1}},
+        {"orange", {1, 0.5f, 0}},     {"grey", {0.5f, 0.5f, 0.5f}},
+        {"gray", {0.5f, 0.5f, 0.5f}}, {"purple", {0.63f, 0.13f, 0.94f}},
     };
     std::string l = Lower(text);
     for (auto& n : names)

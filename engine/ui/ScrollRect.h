@@ -2,15 +2,18 @@
 // A scroll view: moves its content inside the viewport by dragging, the mouse wheel or
 // code (normalised position 0..1 per axis: x 0 shows the left edge, y 1 the top).
 // Put a RectMask2D on the viewport to clip the content to it.
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIEvent.h"
-#include "engine/ui/PointerEvents.h"
 
 namespace Engine {
 
 enum class ScrollMovement { Unrestricted, Elastic, Clamped };
 
-class ScrollRect : public Component, public IDragHandler, public IScrollHandler, public IPointerDownHandler {
+class ScrollRect : public Component,
+                   public IDragHandler,
+                   public IScrollHandler,
+                   public IPointerDownHandler {
     BR_COMPONENT(ScrollRect, Component, content, viewport, horizontal, vertical, movementType,
                  elasticity, inertia, decelerationRate, scrollSensitivity)
 public:

@@ -33,7 +33,9 @@ float Slider::normalizedValue() const {
     return Mathf::Clamp01((Clamp(value) - minValue) / (maxValue - minValue));
 }
 
-void Slider::SetNormalizedValue(float n) { SetValue(minValue + (maxValue - minValue) * Mathf::Clamp01(n)); }
+void Slider::SetNormalizedValue(float n) {
+    SetValue(minValue + (maxValue - minValue) * Mathf::Clamp01(n));
+}
 
 void Slider::UpdateVisuals() {
     float n = normalizedValue();

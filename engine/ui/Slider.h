@@ -39,10 +39,12 @@ private:
     void UpdateVisuals();
     void SetFromPointer(Vec2 screen);
     bool horizontal() const {
-        return direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+        return direction == SliderDirection::LeftToRight ||
+               direction == SliderDirection::RightToLeft;
     }
     bool reversed() const {
-        return direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
+        return direction == SliderDirection::RightToLeft ||
+               direction == SliderDirection::TopToBottom;
     }
 };
 

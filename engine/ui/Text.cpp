@@ -70,7 +70,8 @@ const TextLayout& Text::LayoutFor(float width, bool wrapLines) const {
     if (!wrapLines) width = -1;
     Cache& c = cache_;
     if (c.text == text && c.fontSize == fontSize && c.width == width && c.rich == richText &&
-        c.bold == bold && c.wrap == wrapLines && c.lineSpacing == lineSpacing && c.font == font.get())
+        c.bold == bold && c.wrap == wrapLines && c.lineSpacing == lineSpacing &&
+        c.font == font.get())
         return c.layout;
     c.text = text;
     c.fontSize = fontSize;
@@ -179,15 +180,18 @@ void Text::Draw(const UIDrawArgs& a) const {
             if (!frame || !frame->texture) continue;
             float h = fontSize;
             float y0 = y - (L.lineHeight - h) / 2;
-            Vec2 corners[4] = {a.ToScreen({lineX + p.x, y0}), a.ToScreen({lineX + p.x + p.width, y0}),
-                               a.ToScreen({lineX + p.x + p.width, y0 - h}), a.ToScreen({lineX + p.x, y0 - h})};
+            Vec2 corners[4] = {
+                a.ToScreen({lineX + p.x, y0}), a.ToScreen({lineX + p.x + p.width, y0}),
+                a.ToScreen({lineX + p.x + p.width, y0 - h}), a.ToScreen({lineX + p.x, y0 - h})};
             Draw::SubmitQuad(a.key, frame->texture, corners, frame->uv, {1, 1, 1, own.a});
             continue;
         }
         if (!f) continue;
         Vec2 tl = a.ToScreen({lineX + p.x, y});
         f->DrawText(p.text, tl, fontSize * ppu, c, a.key);
-        if (p.bold) f->DrawText(p.text, tl + Vec2{fontSize * kBoldOffset * ppu, 0}, fontSize * ppu, c, a.key);
+        if (p.bold)
+            f->DrawText(p.text, tl + Vec2{fontSize * kBoldOffset * ppu, 0}, fontSize * ppu, c,
+                        a.key);
     }
 }
 

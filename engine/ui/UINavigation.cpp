@@ -38,7 +38,9 @@ bool Clickable(const Selectable* s) {
     return n && n->alpha > 0.01f && OnScreen(*n) && UISystem::Get().Reachable(s->gameObject());
 }
 
-bool Usable(const Selectable* s) { return s && s->navigation != NavigationMode::None && Clickable(s); }
+bool Usable(const Selectable* s) {
+    return s && s->navigation != NavigationMode::None && Clickable(s);
+}
 
 void Repaint(Selectable* s) {
     if (s) s->UpdateVisual();

@@ -67,7 +67,8 @@ bool UIScript::Parse(const std::string& text, const std::string& source, std::st
         std::string timeText = line.substr(0, sp);
         double t = 0;
         auto [p, ec] = std::from_chars(timeText.data(), timeText.data() + timeText.size(), t);
-        if (ec != std::errc() || p != timeText.data() + timeText.size() || !std::isfinite(t) || t < 0)
+        if (ec != std::errc() || p != timeText.data() + timeText.size() || !std::isfinite(t) ||
+            t < 0)
             return fail("expected a time in seconds, found \"" + timeText + "\"");
         if (t < last) return fail("time goes back");
         last = t;

@@ -68,7 +68,9 @@ void UISystem::AddCanvas(Canvas* c) {
 
 void UISystem::RemoveCanvas(Canvas* c) { std::erase(canvases_, c); }
 
-float UISystem::dragThreshold() const { return std::max(5.0f, 10.0f * UI::ScreenSize().y / 1080.0f); }
+float UISystem::dragThreshold() const {
+    return std::max(5.0f, 10.0f * UI::ScreenSize().y / 1080.0f);
+}
 
 void UISystem::Refresh() {
     nodes_.clear();
@@ -134,7 +136,8 @@ void UISystem::Visit(GameObject* o, const UINode& parent, Canvas* canvas, bool i
     for (auto* g : o->GetComponents<Graphic>())
         if (g->enabled() && g->raycastTarget) n.raycastTarget = true;
     if (auto* m = o->GetComponent<RectMask2D>(); m && m->enabled() && rt) {
-        Vec2 c[4] = {n.ToScreen({n.local.x, n.local.y}), n.ToScreen({n.local.x + n.local.width, n.local.y}),
+        Vec2 c[4] = {n.ToScreen({n.local.x, n.local.y}),
+                     n.ToScreen({n.local.x + n.local.width, n.local.y}),
                      n.ToScreen({n.local.x, n.local.y + n.local.height}),
                      n.ToScreen({n.local.x + n.local.width, n.local.y + n.local.height})};
         float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
@@ -193,7 +196,8 @@ template <class H>
 UISystem::Target UISystem::FindHandler(const std::vector<GameObject*>& chain) {
     for (GameObject* o : chain)
         for (auto& c : o->components())
-            if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get())) return {c.get(), c->lifeToken()};
+            if (c->isActiveAndEnabled() && dynamic_cast<H*>(c.get()))
+                return {c.get(), c->lifeToken()};
     return {};
 }
 
@@ -229,8 +233,10 @@ void UISystem::ProcessPointer(const UIInputState& in) {
         if (Alive(life) && std::find(chain.begin(), chain.end(), o) == chain.end())
             SendTo<IPointerExitHandler>(o, [&](IPointerExitHandler& h) { h.OnPointerExit(e); });
     for (GameObject* o : chain) {
-        bool was = std::any_of(old.begin(), old.end(), [&](auto& p) { return p.first == o && Alive(p.second); });
-        if (!was) SendTo<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
+        bool was = std::any_of(old.begin(), old.end(),
+                               [&](auto& p) { return p.first == o && Alive(p.second); });
+        if (!was)
+            SendTo<IPointerEnterHandler>(o, [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
         hovered_.push_back({o, o->lifeToken()});
     }
 
@@ -248,7 +254,8 @@ void UISystem::ProcessPointer(const UIInputState& in) {
         if (Component* c = press_.get()) dynamic_cast<IPointerDownHandler*>(c)->OnPointerDown(e);
     }
     if (pressActive_ && in.hasPointer) {
-        if (!dragging_ && drag_.get() && Vec2::Distance(in.pointer, pressPosition_) >= dragThreshold()) {
+        if (!dragging_ && drag_.get() &&
+            Vec2::Distance(in.pointer, pressPosition_) >= dragThreshold()) {
             dragging_ = true;
             e.dragging = true;
             if (Component* d = drag_.get()) dynamic_cast<IDragHandler*>(d)->OnBeginDrag(e);
@@ -269,7 +276,8 @@ void UISystem::ProcessPointer(const UIInputState& in) {
         if (Component* p = press_.get())
             if (auto* up = dynamic_cast<IPointerUpHandler*>(p)) up->OnPointerUp(e);
         if (Component* c = click_.get())
-            if (eligibleForClick_ && std::find(chain.begin(), chain.end(), c->gameObject()) != chain.end())
+            if (eligibleForClick_ &&
+                std::find(chain.begin(), chain.end(), c->gameObject()) != chain.end())
                 dynamic_cast<IPointerClickHandler*>(c)->OnPointerClick(e);
         if (dragging_)
             if (Component* d = drag_.get()) dynamic_cast<IDragHandler*>(d)->OnEndDrag(e);
@@ -354,7 +362,10 @@ void UISystem::DrawFocus() {
                     {r.x, r.y, w, r.height},
                     {r.x + r.width - w, r.y, w, r.height}};
     for (auto& b : bars) {
-        Vec2 q[4] = {{b.x, b.y}, {b.x + b.width, b.y}, {b.x + b.width, b.y + b.height}, {b.x, b.y + b.height}};
+        Vec2 q[4] = {{b.x, b.y},
+                     {b.x + b.width, b.y},
+                     {b.x + b.width, b.y + b.height},
+                     {b.x, b.y + b.height}};
         Draw::SubmitQuad(key, Draw::WhiteTexture(), q, {0, 0, 1, 1}, c);
     }
 }
@@ -439,7 +450,8 @@ std::vector<std::string> ClickableNames() {
     std::vector<std::string> out;
     for (const UINode& n : sys.nodes()) {
         if (!ScriptClickTarget(n)) continue;
-        if (std::find(out.begin(), out.end(), n.object->name) == out.end()) out.push_back(n.object->name);
+        if (std::find(out.begin(), out.end(), n.object->name) == out.end())
+            out.push_back(n.object->name);
     }
     return out;
 }

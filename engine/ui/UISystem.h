@@ -46,7 +46,9 @@ struct UINode {
     Vec2 ToScreen(Vec2 p) const { return origin + ax * p.x + ay * p.y; }
     bool ToLocal(Vec2 screen, Vec2& out) const;
     bool Contains(Vec2 screen) const;
-    Vec2 ScreenCenter() const { return ToScreen({local.x + local.width / 2, local.y + local.height / 2}); }
+    Vec2 ScreenCenter() const {
+        return ToScreen({local.x + local.width / 2, local.y + local.height / 2});
+    }
 };
 
 class UISystem : public System {
@@ -66,7 +68,9 @@ public:
     bool Reachable(const GameObject* obj) const;
 
     // Replaces the engine's input (tests and tools); an empty function restores it.
-    void SetInputProvider(std::function<UIInputState()> provider) { provider_ = std::move(provider); }
+    void SetInputProvider(std::function<UIInputState()> provider) {
+        provider_ = std::move(provider);
+    }
     // Feeds one frame's input without the World's frame (tests).
     void ProcessInput(const UIInputState& in);
 
@@ -79,7 +83,9 @@ private:
     struct Target {
         Component* component = nullptr;
         std::weak_ptr<LifeToken> life;
-        Component* get() const { return life.expired() || !life.lock()->alive ? nullptr : component; }
+        Component* get() const {
+            return life.expired() || !life.lock()->alive ? nullptr : component;
+        }
     };
     void Visit(GameObject* o, const UINode& parent, Canvas* canvas, bool isRoot);
     void ProcessPointer(const UIInputState& in);

@@ -31,8 +31,8 @@ TEST_F(TweenTest, EveryCurveStartsAtTheStartAndEndsExactlyAtTheEnd) {
         EXPECT_EQ(EaseValue(static_cast<Ease>(e), 0), 0) << e;
         EXPECT_EQ(EaseValue(static_cast<Ease>(e), 1), 1) << e;
     }
-    EXPECT_GT(EaseValue(Ease::OutBack, 0.7f), 1);        // overshoots
-    EXPECT_GT(EaseValue(Ease::OutElastic, 0.1f), 1);     // springs past
+    EXPECT_GT(EaseValue(Ease::OutBack, 0.7f), 1);     // overshoots
+    EXPECT_GT(EaseValue(Ease::OutElastic, 0.1f), 1);  // springs past
     EXPECT_NEAR(EaseValue(Ease::InOutSine, 0.5f), 0.5f, 1e-6f);
     EXPECT_NEAR(EaseValue(Ease::OutQuad, 0.5f), 0.75f, 1e-6f);
     EXPECT_NEAR(EaseValue(Ease::Linear, 0.3f), 0.3f, 1e-6f);
@@ -72,14 +72,15 @@ TEST_F(TweenTest, LoopsRestartYoyoAndForever) {
         {2, LoopType::Restart, 2.5f, 10, false},  // ended at the end
         {2, LoopType::Yoyo, 1.5f, 5, true},       // coming back
         {2, LoopType::Yoyo, 2.5f, 0, false},      // ended where it started
-        {3, LoopType::Yoyo, 3.5f, 10, false},
-        {2, LoopType::Incremental, 2.5f, 20, false},
+        {3, LoopType::Yoyo, 3.5f, 10, false},    {2, LoopType::Incremental, 2.5f, 20, false},
         {-1, LoopType::Yoyo, 10.5f, 5, true},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.loops) + " loops, type " + std::to_string(int(c.type)));
         obj->transform().SetLocalPosition({0, 0, 0});
-        Tweener t = Tween::DOLocalMoveY(obj->transform(), 10, 1).SetEase(Ease::Linear).SetLoops(c.loops, c.type);
+        Tweener t = Tween::DOLocalMoveY(obj->transform(), 10, 1)
+                        .SetEase(Ease::Linear)
+                        .SetLoops(c.loops, c.type);
         Run(c.after);
         EXPECT_NEAR(obj->transform().localPosition().y, c.expect, 1e-3f);
         EXPECT_EQ(t.IsActive(), c.active);
@@ -139,7 +140,9 @@ TEST_F(TweenTest, CompletionCanChainTheNextTween) {
     bool settled = false;
     Tween::DOMoveX(obj->transform(), 0, 0.2f).OnComplete([&] {
         Tween::DOMoveX(obj->transform(), -0.75f, 0.05f).OnComplete([&] {
-            Tween::DOMoveX(obj->transform(), 0, 1.5f).SetEase(Ease::OutElastic).OnComplete([&] { settled = true; });
+            Tween::DOMoveX(obj->transform(), 0, 1.5f).SetEase(Ease::OutElastic).OnComplete([&] {
+                settled = true;
+            });
         });
     });
     Run(0.2f);

@@ -58,7 +58,7 @@ TEST_F(UIFixture, HundredCanvasUnitsAreOneWorldUnitFromTheScreenCentre) {
     EXPECT_NEAR(panel->GetAnchoredPosition().y, 1100, 1e-2f);
     Engine::Rect r;
     ASSERT_TRUE(UI::ScreenRect(panel->gameObject(), r));
-    EXPECT_LT(r.x + r.width, 1);  // left of the screen
+    EXPECT_LT(r.x + r.width, 1);   // left of the screen
     EXPECT_LT(r.y + r.height, 1);  // above it
 }
 

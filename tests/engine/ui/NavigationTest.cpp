@@ -126,7 +126,8 @@ TEST_F(NavigationTest, UIScriptParsesRunsAndRejectsBadLines) {
     Frame();
     UIScript script;
     std::string error;
-    ASSERT_TRUE(script.Parse("# menu\n0.5 click qz_PlayBtn\n1 dump\n1.5 key Escape\n", "s.txt", &error))
+    ASSERT_TRUE(
+        script.Parse("# menu\n0.5 click qz_PlayBtn\n1 dump\n1.5 key Escape\n", "s.txt", &error))
         << error;
     std::ostringstream out;
     script.Apply(0.4, out);

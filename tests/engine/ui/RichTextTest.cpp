@@ -44,5 +44,6 @@ TEST(RichTextTest, ColourTexts) {
     EXPECT_TRUE(RichText::ParseColor("#33669980", c));
     EXPECT_NEAR(c.g, 0x66 / 255.0f, 1e-6f);
     EXPECT_NEAR(c.a, 0x80 / 255.0f, 1e-6f);
-    for (const char* bad : {"#12345", "#ggg", "", "#", "rainbow"}) EXPECT_FALSE(RichText::ParseColor(bad, c)) << bad;
+    for (const char* bad : {"#12345", "#ggg", "", "#", "rainbow"})
+        EXPECT_FALSE(RichText::ParseColor(bad, c)) << bad;
 }
