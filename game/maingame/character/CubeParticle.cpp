@@ -1,0 +1,37 @@
+#include "game/maingame/character/CubeParticle.h"
+
+#include "game/config/EventsConfig.h"
+#include "game/maingame/character/Avatar.h"
+
+BR_REGISTER_COMPONENT(Bontu::MainGame::CubeParticle)
+
+namespace Bontu::MainGame {
+
+using Config::EventsConfig;
+
+void CubeParticle::Start() {
+    effectCube = EFFECT_CUBE::EFFECT_1;
+    groundHandler_ =
+        EventsConfig::AddParticleGroundEvent([this](bool v) { EventsConfig_ParticleCubeEvent(v); });
+    ChangeEffect();
+}
+
+void CubeParticle::OnDestroy() { EventsConfig::RemoveParticleGroundEvent(groundHandler_); }
+
+void CubeParticle::ChangeEffect() {
+    size_t id = static_cast<size_t>(GetIdEffect());
+    effect = id < particleSystems.size() ? particleSystems[id].get() : nullptr;
+    if (auto* e = effect.get()) e->startColor = Avatar::ChosenColors().color1;
+}
+
+void CubeParticle::EventsConfig_ParticleCubeEvent(bool value) {
+    if (auto* e = effect.get()) e->SetEmissionEnabled(value);
+    if (!value) StartCoroutine(ExitGround());
+}
+
+Engine::Task CubeParticle::ExitGround() {
+    co_await Engine::Wait::Seconds(0.02);
+    if (auto* e = effect.get()) e->SetEmissionEnabled(false);
+}
+
+}  // namespace Bontu::MainGame

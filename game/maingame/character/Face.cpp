@@ -1,0 +1,3 @@
+#include "game/maingame/character/Face.h"
+
+BR_REGISTER_COMPONENT(Bontu::MainGame::Face)
