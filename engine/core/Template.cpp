@@ -163,8 +163,10 @@ public:
             overridden.push_back(true);
             target = node.components.back().get();
         }
-        JsonReader reader(j, where, true);
-        reader.Ignore("type");
+        // "type" names the component; it is never one of its fields.
+        JsonValue fields = j;
+        fields.erase("type");
+        JsonReader reader(fields, where, true);
         target->Reflect(reader);
         reader.Finish();
         for (auto& e : reader.errors()) errors_.push_back(e);
