@@ -80,10 +80,8 @@ void BackGroundControl::CreateBackGround() {
         startPos[j] = {step * static_cast<float>(j), 0};
         // The tiles repeat the row's picture.
         if (picture)
-            for (auto* sr : tile->GetComponentsInChildren<Engine::SpriteRenderer>(true)) {
+            if (auto* sr = tile->GetComponent<Engine::SpriteRenderer>())
                 sr->SetSprite(picture->sprite);
-                if (sr->material.empty()) sr->material = picture->material;
-            }
         if (auto* child = tile->GetComponent<ChildBackground>()) {
             child->typeBg = mode;
             bgrounds.push_back(child);
