@@ -2,6 +2,7 @@
 // The saved-progress root: the five records, created on first use and kept for the
 // whole process. Every record writes itself through after each change.
 #include <memory>
+#include <string>
 
 #include "game/model/AchievementData.h"
 #include "game/model/CharacterGroupDatas.h"
@@ -10,6 +11,15 @@
 #include "game/model/SettingData.h"
 
 namespace Bontu::Model {
+
+// The rating prompt's integers in the same store; each write is saved at once.
+struct RateValues {
+    static inline const std::string HasShownRatePopup = "HasShownRatePopup";
+    static inline const std::string FirstOpen = "FirstOpen";
+    static inline const std::string HomeVisitCount = "HomeVisitCount";
+    static int Get(const std::string& key);
+    static void Set(const std::string& key, int value);
+};
 
 class GameManager {
 public:

@@ -1,0 +1,49 @@
+#include "game/model/GameData.h"
+
+#include "engine/core/Log.h"
+#include "game/config/GameConfig.h"
+#include "game/model/GameManager.h"
+#include "game/model/SavedRecord.h"
+
+namespace Bontu::Model {
+
+using Config::GameConfig;
+
+GameData GameData::Load() { return LoadSaved<GameData>(SAVE_KEY); }
+void GameData::Save() { StoreSaved(SAVE_KEY, *this); }
+
+bool GameData::CheckVersion() {
+    if (!GameConfig::gameDataConfig || version == GameConfig::gameDataConfig->version) return false;
+    Engine::Log::Info("LOAD DEFAULT");
+    version = GameConfig::gameDataConfig->version;
+    Save();
+    return true;
+}
+
+void GameData::SetDefault() {
+    if (GameConfig::gameDataConfig && !genDefault) {
+        starData.clear();
+        const auto& stats = GameConfig::gameDataConfig->stats;
+        for (size_t i = 0; i < stats.size(); ++i)
+            starData.push_back({static_cast<int>(i), stats[i], 0});
+        genDefault = true;
+    }
+    Save();
+}
+
+void GameData::AddToRow(size_t row, int amount) {
+    if (row < starData.size()) starData[row].parameter += amount;
+    Save();
+}
+
+void GameData::UpdateJumpTotal() { AddToRow(0, 1); }
+void GameData::UpdateAttempTotal() { AddToRow(1, 1); }
+
+void GameData::GetStar() {
+    int total = 0;
+    for (const auto& level : GameManager::Instance().levelData.leveldatas) total += level.coin;
+    if (starData.size() > 2) starData[2].parameter = total;
+    Save();
+}
+
+}  // namespace Bontu::Model

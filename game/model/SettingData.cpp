@@ -1,0 +1,61 @@
+#include "game/model/SettingData.h"
+
+#include "game/config/GameConfig.h"
+#include "game/model/SavedRecord.h"
+#if __has_include("game/audio/AudioManager.h")
+#include "game/audio/AudioManager.h"
+#define BR_HAS_AUDIO_MANAGER 1
+#endif
+
+namespace Bontu::Model {
+
+using Config::GameConfig;
+
+SettingData SettingData::Load() { return LoadSaved<SettingData>(SAVE_KEY); }
+void SettingData::Save() { StoreSaved(SAVE_KEY, *this); }
+
+void SettingData::SetDefault() {
+    if (GameConfig::gameDataConfig && !genDefault) {
+        music = 1;
+        sfx = 1;
+        progressBar = true;
+        genDefault = true;
+        options = GameConfig::gameDataConfig->options;
+    }
+    Save();
+}
+
+void SettingData::UpdateSfx(float value) {
+    sfx = value;
+#ifdef BR_HAS_AUDIO_MANAGER
+    if (auto* audio = GameConfig::audioManager)
+        if (auto* source = audio->audioEffect.get()) source->SetVolume(value);
+#endif
+    Save();
+}
+
+void SettingData::UpdateMusic(float value) {
+    music = value;
+#ifdef BR_HAS_AUDIO_MANAGER
+    if (auto* audio = GameConfig::audioManager)
+        if (auto* source = audio->audioBackground.get()) source->SetVolume(value);
+#endif
+    Save();
+}
+
+void SettingData::SetOptionValue(const std::string& nameOption, bool value) {
+    for (auto& option : options)
+        if (option.name == nameOption) {
+            option.on = value;
+            Save();
+            return;
+        }
+}
+
+bool SettingData::GetOptionValue(const std::string& name) const {
+    for (const auto& option : options)
+        if (option.name == name) return option.on;
+    return false;
+}
+
+}  // namespace Bontu::Model
