@@ -23,7 +23,7 @@ Vec2 PreferredSizeOf(const RectTransform& rt) {
             break;
         }
     }
-    if (auto* e = rt.GetComponent<LayoutElement>()) {
+    if (auto* e = ExactComponent<LayoutElement>(rt.gameObject())) {
         if (e->preferredWidth >= 0) s.x = e->preferredWidth;
         if (e->preferredHeight >= 0) s.y = e->preferredHeight;
     }
@@ -34,9 +34,9 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> out;
     for (GameObject* ch : gameObject()->children()) {
         if (!ch->activeSelf()) continue;
-        auto* rt = ch->GetComponent<RectTransform>();
+        auto* rt = RectTransformOf(ch);
         if (!rt) continue;
-        if (auto* e = ch->GetComponent<LayoutElement>(); e && e->ignoreLayout) continue;
+        if (auto* e = ExactComponent<LayoutElement>(ch); e && e->ignoreLayout) continue;
         out.push_back(rt);
     }
     return out;

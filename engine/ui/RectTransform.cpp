@@ -6,9 +6,11 @@ namespace Engine {
 
 BR_REGISTER_COMPONENT(Engine::RectTransform)
 
+RectTransform* RectTransformOf(const GameObject* obj) { return ExactComponent<RectTransform>(obj); }
+
 RectTransform* RectTransform::parentRect() const {
     GameObject* p = gameObject()->parent();
-    return p ? p->GetComponent<RectTransform>() : nullptr;
+    return p ? RectTransformOf(p) : nullptr;
 }
 
 Rect RectTransform::rect() const {

@@ -47,4 +47,17 @@ private:
     bool placed_ = false;
 };
 
+// The object's RectTransform without a dynamic cast (layout runs this for every node).
+RectTransform* RectTransformOf(const GameObject* obj);
+
+// The first component of exactly type T on the object (no subclasses), found by type
+// identity: cheap enough for per-frame layout.
+template <class T>
+T* ExactComponent(const GameObject* obj) {
+    const ComponentType* t = &T::StaticType();
+    for (auto& c : obj->components())
+        if (&c->Type() == t) return static_cast<T*>(c.get());
+    return nullptr;
+}
+
 }  // namespace Engine

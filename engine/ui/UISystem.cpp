@@ -32,6 +32,26 @@ bool Alive(const std::weak_ptr<LifeToken>& w) {
     return t && t->alive;
 }
 
+// What layout needs to know of a component type, worked out once per type.
+struct TypeFlags {
+    bool rect = false, graphic = false, layoutGroup = false, fitter = false, group = false,
+         mask = false;
+};
+const TypeFlags& Classify(Component* c) {
+    static std::unordered_map<const ComponentType*, TypeFlags> cache;
+    const ComponentType* t = &c->Type();
+    auto it = cache.find(t);
+    if (it != cache.end()) return it->second;
+    TypeFlags f;
+    f.rect = dynamic_cast<RectTransform*>(c) != nullptr;
+    f.graphic = dynamic_cast<Graphic*>(c) != nullptr;
+    f.layoutGroup = dynamic_cast<LayoutGroup*>(c) != nullptr;
+    f.fitter = dynamic_cast<ContentSizeFitter*>(c) != nullptr;
+    f.group = dynamic_cast<CanvasGroup*>(c) != nullptr;
+    f.mask = dynamic_cast<RectMask2D*>(c) != nullptr;
+    return cache.emplace(t, f).first->second;
+}
+
 Canvas* ParentCanvas(const GameObject* o) {
     for (const GameObject* p = o->parent(); p; p = p->parent())
         if (auto* c = p->GetComponent<Canvas>()) return c;
@@ -74,6 +94,7 @@ float UISystem::dragThreshold() const {
 
 void UISystem::Refresh() {
     nodes_.clear();
+    graphics_.clear();
     NodeIndex().clear();
     std::vector<Canvas*> roots;
     for (Canvas* c : canvases_)
@@ -103,7 +124,36 @@ void UISystem::Visit(GameObject* o, const UINode& parent, Canvas* canvas, bool i
     n.blocksRaycasts = parent.blocksRaycasts;
     n.hasClip = parent.hasClip;
     n.clip = parent.clip;
-    RectTransform* rt = o->GetComponent<RectTransform>();
+    // One pass over the components, without dynamic casts.
+    RectTransform* rt = nullptr;
+    ContentSizeFitter* fitter = nullptr;
+    LayoutGroup* layout = nullptr;
+    bool mask = false;
+    n.firstGraphic = static_cast<uint32_t>(graphics_.size());
+    for (auto& cu : o->components()) {
+        Component* c = cu.get();
+        const TypeFlags& f = Classify(c);
+        if (f.rect && !rt) rt = static_cast<RectTransform*>(c);
+        if (!c->enabled()) continue;
+        if (f.fitter && !fitter) fitter = static_cast<ContentSizeFitter*>(c);
+        if (f.layoutGroup && !layout) layout = static_cast<LayoutGroup*>(c);
+        if (f.mask) mask = true;
+        if (f.group) {
+            auto* g = static_cast<CanvasGroup*>(c);
+            if (g->ignoreParentGroups) {
+                n.alpha = 1;
+                n.blocksRaycasts = true;
+            }
+            n.alpha *= g->alpha;
+            n.blocksRaycasts = n.blocksRaycasts && g->blocksRaycasts;
+        }
+        if (f.graphic) {
+            auto* g = static_cast<Graphic*>(c);
+            graphics_.push_back(g);
+            if (g->raycastTarget) n.raycastTarget = true;
+        }
+    }
+    n.graphicCount = static_cast<uint32_t>(graphics_.size()) - n.firstGraphic;
     n.rect = rt;
     if (isRoot) {
         n.origin = parent.origin;
@@ -114,28 +164,19 @@ void UISystem::Visit(GameObject* o, const UINode& parent, Canvas* canvas, bool i
         const Transform& t = o->transform();
         Vec3 lp = t.localPosition(), s = t.localScale();
         Quat q = t.localRotation();
-        Vec3 vx = q * Vec3{s.x, 0, 0}, vy = q * Vec3{0, s.y, 0};
+        const bool turned = !(q == Quat::Identity());
+        Vec3 vx = turned ? q * Vec3{s.x, 0, 0} : Vec3{s.x, 0, 0};
+        Vec3 vy = turned ? q * Vec3{0, s.y, 0} : Vec3{0, s.y, 0};
         n.origin = parent.ToScreen({lp.x, lp.y});
         n.ax = parent.ax * vx.x + parent.ay * vx.y;
         n.ay = parent.ax * vy.x + parent.ay * vy.y;
     }
     if (rt) {
-        if (auto* fit = o->GetComponent<ContentSizeFitter>(); fit && fit->enabled()) fit->Fit();
+        if (fitter) fitter->Fit();
         n.local = rt->rect();
-        if (auto* g = o->GetComponent<LayoutGroup>(); g && g->enabled()) g->Arrange();
+        if (layout) layout->Arrange();
     }
-    for (auto* g : o->GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        if (g->ignoreParentGroups) {
-            n.alpha = 1;
-            n.blocksRaycasts = true;
-        }
-        n.alpha *= g->alpha;
-        n.blocksRaycasts = n.blocksRaycasts && g->blocksRaycasts;
-    }
-    for (auto* g : o->GetComponents<Graphic>())
-        if (g->enabled() && g->raycastTarget) n.raycastTarget = true;
-    if (auto* m = o->GetComponent<RectMask2D>(); m && m->enabled() && rt) {
+    if (mask && rt) {
         Vec2 c[4] = {n.ToScreen({n.local.x, n.local.y}),
                      n.ToScreen({n.local.x + n.local.width, n.local.y}),
                      n.ToScreen({n.local.x, n.local.y + n.local.height}),
@@ -309,7 +350,8 @@ void UISystem::Update() {
     float dt = Time::unscaledDeltaTime();
     for (const UINode& n : nodes_)
         if (Alive(n.life))
-            for (auto* g : n.object->GetComponents<Graphic>()) g->UpdateTint(dt);
+            for (uint32_t i = 0; i < n.graphicCount; ++i)
+                graphics_[n.firstGraphic + i]->UpdateTint(dt);
 }
 
 void UISystem::Render() {
@@ -334,10 +376,9 @@ void UISystem::Render() {
         }
         if (n.alpha <= 0 || !n.rect) continue;
         UIDrawArgs args{n.origin, n.ax, n.ay, n.local, n.alpha, key};
-        for (auto* g : n.object->GetComponents<Graphic>()) {
-            if (!g->enabled()) continue;
+        for (uint32_t i = 0; i < n.graphicCount; ++i) {
             setClip(n.hasClip, n.clip);
-            g->Draw(args);
+            graphics_[n.firstGraphic + i]->Draw(args);
         }
     }
     setClip(false, {});

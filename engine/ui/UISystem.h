@@ -40,7 +40,8 @@ struct UINode {
     bool blocksRaycasts = true;
     bool raycastTarget = false;  // has an enabled graphic that takes hits
     bool hasClip = false;
-    Rect clip;  // screen rectangle when hasClip
+    Rect clip;                                    // screen rectangle when hasClip
+    uint32_t firstGraphic = 0, graphicCount = 0;  // enabled graphics, in graphics()
     std::weak_ptr<LifeToken> life;
 
     Vec2 ToScreen(Vec2 p) const { return origin + ax * p.x + ay * p.y; }
@@ -61,6 +62,7 @@ public:
     // Lays out every canvas and rebuilds the node list (also done by Update and Render).
     void Refresh();
     const std::vector<UINode>& nodes() const { return nodes_; }
+    const std::vector<Graphic*>& graphics() const { return graphics_; }
     // The top-most node taking hits at a screen point, or nullptr.
     const UINode* Raycast(Vec2 screen) const;
     const UINode* NodeOf(const GameObject* obj) const;
@@ -96,6 +98,7 @@ private:
 
     std::vector<Canvas*> canvases_;
     std::vector<UINode> nodes_;
+    std::vector<Graphic*> graphics_;
     std::function<UIInputState()> provider_;
 
     // Pointer state between frames.
