@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/TextMesh.h"
 #include "game/audio/AudioManager.h"
 #include "game/config/EventsConfig.h"
 #include "game/config/GameConfig.h"
@@ -211,7 +212,10 @@ void LevelController::CreateAttemp(bool mirror) {
     Vec3 cam = CameraFollow::instance ? CameraFollow::instance->transform().position() : Vec3{};
     label->transform().SetPosition({cam.x, cam.y + 3.08f, 0});
     label->transform().SetLocalScale(mirror ? Vec3{-1, 1, 1} : Vec3{1, 1, 1});
-    label->name = "Attempt " + std::to_string(GameConfig::attemp);
+    std::string text = "Attempt " + std::to_string(GameConfig::attemp);
+    label->name = text;
+    // Until the label carries its own AttemptControl, its world text shows the number.
+    if (auto* mesh = label->GetComponentInChildren<Engine::TextMesh>(true)) mesh->text = text;
     label->SetActive(true);
     attemp = label;
 }
