@@ -65,7 +65,7 @@ void Image::Draw(const UIDrawArgs& a) const {
     Rect uv = s && s->texture ? s->uv : Rect{0, 0, 1, 1};
     Rect r = a.rect;
     if (preserveAspect && s && s->pixelSize.x > 0 && s->pixelSize.y > 0 &&
-        type != ImageType::Sliced) {
+        imageType != ImageType::Sliced) {
         float aspect = s->pixelSize.x / s->pixelSize.y;
         if (r.width / std::max(r.height, 1e-6f) > aspect) {
             float w = r.height * aspect;
@@ -79,7 +79,7 @@ void Image::Draw(const UIDrawArgs& a) const {
     }
     UvMap map{r, uv};
 
-    if (type == ImageType::Sliced && s && s->pixelSize.x > 0 && s->pixelSize.y > 0) {
+    if (imageType == ImageType::Sliced && s && s->pixelSize.x > 0 && s->pixelSize.y > 0) {
         float k = s->pixelsPerUnit > 0 ? 100.0f / s->pixelsPerUnit : 1;
         // Borders in local units, shrunk together when the rectangle is too small.
         float l = s->border[0] * k, b = s->border[1] * k, rt = s->border[2] * k,
@@ -103,7 +103,7 @@ void Image::Draw(const UIDrawArgs& a) const {
         return;
     }
 
-    if (type == ImageType::Filled) {
+    if (imageType == ImageType::Filled) {
         float f = Mathf::Clamp01(fillAmount);
         if (f <= 0) return;
         if (fillMethod == FillMethod::Radial360) {

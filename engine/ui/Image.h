@@ -10,11 +10,11 @@ enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
-    BR_COMPONENT(Image, Graphic, sprite, type, fillMethod, fillOrigin, fillAmount, fillClockwise,
+    BR_COMPONENT(Image, Graphic, sprite, imageType, fillMethod, fillOrigin, fillAmount, fillClockwise,
                  preserveAspect)
 public:
     Asset<SpriteFrame> sprite;
-    ImageType type = ImageType::Simple;
+    ImageType imageType = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial: 0 bottom, 1 right,
     // 2 top, 3 left.
