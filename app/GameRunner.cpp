@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <iostream>
 
 #include "app/TraceWriter.h"
-#include "app/UiScript.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -15,6 +15,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Draw.h"
+#include "engine/ui/UIScript.h"
 #include "game/config/EventsConfig.h"
 #include "game/config/GameConfig.h"
 #include "game/config/GameLoader.h"
@@ -82,14 +83,11 @@ bool GameRunner::LoadScripts() {
         input_.emplace(std::move(events));
     }
     if (!opt_.uiFile.empty()) {
-        std::vector<UiAction> actions;
-        if (!ReadWholeFile(opt_.uiFile, text) ||
-            !ParseUiScript(text, opt_.uiFile, actions, &error)) {
-            std::fprintf(stderr, "beatrunner: %s\n",
-                         error.empty() ? ("cannot read " + opt_.uiFile).c_str() : error.c_str());
+        ui_ = std::make_unique<Engine::UIScript>();
+        if (!ui_->Load(opt_.uiFile, &error)) {
+            std::fprintf(stderr, "beatrunner: %s\n", error.c_str());
             return false;
         }
-        ui_ = std::make_unique<UiScript>(std::move(actions));
     }
     return true;
 }
@@ -198,7 +196,7 @@ void GameRunner::BeforeFrame(double dt) {
         startupHandled_ = true;
         AfterStartup();
     }
-    if (ui_) ui_->Advance(runRealTime_ + dt);
+    if (ui_) ui_->Apply(runRealTime_ + dt, std::cerr);
     if (input_ && playStarted_) {
         double next = Engine::Time::time() + dt * Engine::Time::timeScale() - playStart_;
         input_->Advance(

@@ -9,10 +9,13 @@
 #include "app/InputScript.h"
 #include "app/Options.h"
 
+namespace Engine {
+class UIScript;
+}
+
 namespace App {
 
 class TraceWriter;
-class UiScript;
 
 class GameRunner {
 public:
@@ -32,7 +35,7 @@ private:
 
     Options opt_;
     std::optional<InputPlayer> input_;
-    std::unique_ptr<UiScript> ui_;
+    std::unique_ptr<Engine::UIScript> ui_;
     std::unique_ptr<TraceWriter> trace_;
     long long frames_ = 0;
     double runRealTime_ = 0;
