@@ -575,9 +575,8 @@ void Animator::Evaluate(float dt) {
         float t = st.clip->loop && st.clip->length > 0 ? std::fmod(time_, st.clip->length) : time_;
         st.clip->Apply(*gameObject(), t);
     }
-    // A few chained transitions per frame at most, so a cycle cannot hang.
-    for (int i = 0; i < 4 && token->alive && isActiveAndEnabled() && TryTransitions(); ++i) {
-    }
+    // One transition a frame, as the state entered shows for at least one frame.
+    if (token->alive && isActiveAndEnabled()) TryTransitions();
 }
 
 void Animator::Update() { Evaluate(unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }

@@ -56,13 +56,15 @@ private:
                                                                                               \
 private:                                                                                      \
     void Ensure() {                                                                           \
-        if (!built_) {                                                                        \
+        if (!built_ || builtFrom_ != skeletonData.path) {                                     \
             built_ = true;                                                                    \
+            builtFrom_ = skeletonData.path;                                                   \
             player_.Build(skeletonData.shared(), initialSkinName, animationName, loop);       \
         }                                                                                     \
     }                                                                                         \
     SkeletonPlayer player_;                                                                   \
     bool built_ = false;                                                                      \
+    std::string builtFrom_;                                                                   \
                                                                                               \
 public:
 
