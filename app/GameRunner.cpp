@@ -93,6 +93,8 @@ bool GameRunner::LoadScripts() {
 }
 
 int GameRunner::Run() {
+    // Headless runs play through the dummy audio driver: the real code path, no device.
+    if (opt_.headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     Engine::Platform::Options po;
     po.headless = opt_.headless;
     po.width = opt_.windowWidth;

@@ -7,7 +7,7 @@
 
 namespace Play {
 
-std::string Run::Field(const std::string& key) const {
+std::string RunResult::Field(const std::string& key) const {
     std::string needle = "\"" + key + "\":";
     auto at = summary.find(needle);
     if (at == std::string::npos) return "";
@@ -37,13 +37,13 @@ std::string PlayTest::WriteFile(const std::string& name, const std::string& text
     return p.string();
 }
 
-Run PlayTest::Game(const std::vector<std::string>& args, bool freshSave) {
+RunResult PlayTest::Game(const std::vector<std::string>& args, bool freshSave) {
     if (freshSave) std::filesystem::remove_all(saveDir);
-    std::string cmd = std::string("'") + BR_GAME_BINARY + "' --headless --save-dir '" +
-                      saveDir.string() + "'";
+    std::string cmd =
+        std::string("'") + BR_GAME_BINARY + "' --headless --save-dir '" + saveDir.string() + "'";
     for (auto& a : args) cmd += " '" + a + "'";
     cmd += " 2>" + (dir / "stderr.txt").string();
-    Run r;
+    RunResult r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];

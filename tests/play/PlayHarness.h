@@ -10,7 +10,7 @@
 
 namespace Play {
 
-struct Run {
+struct RunResult {
     int exitCode = -1;
     std::string out;      // standard output
     std::string summary;  // the last line that is a JSON object
@@ -23,7 +23,7 @@ class PlayTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-    Run Game(const std::vector<std::string>& args, bool freshSave = false);
+    RunResult Game(const std::vector<std::string>& args, bool freshSave = false);
     std::string WriteFile(const std::string& name, const std::string& text);
     std::filesystem::path dir;
     std::filesystem::path saveDir;
