@@ -118,15 +118,20 @@ const std::vector<Renderer*>& Renderer::All() { return Enabled(); }
 
 namespace RenderTransforms {
 namespace {
-PoseSource gSource;
+PoseSource& Source() {
+    static PoseSource source;
+    return source;
+}
 std::unordered_map<const GameObject*, Mat34>& Memo() {
     static std::unordered_map<const GameObject*, Mat34> memo;
     return memo;
 }
 }  // namespace
 
+PoseSource CurrentPoseSource() { return Source(); }
+
 void SetPoseSource(PoseSource source) {
-    gSource = std::move(source);
+    Source() = std::move(source);
     Memo().clear();
 }
 
@@ -142,7 +147,8 @@ const Mat34& Drawn(const GameObject* obj) {
     Vec3 pos;
     Quat rot;
     Mat34 m;
-    if (gSource && gSource(*obj, pos, rot)) {
+    auto& source = Source();
+    if (source && source(*obj, pos, rot)) {
         m = Mat34::TRS(pos, rot, t.lossyScale());
     } else {
         Mat34 local = Mat34::TRS(t.localPosition(), t.localRotation(), t.localScale());

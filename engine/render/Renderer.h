@@ -90,6 +90,7 @@ const Mat34& Drawn(const GameObject* obj);
 // per frame: physics bodies with interpolation return their blended pose.
 using PoseSource = std::function<bool(const GameObject&, Vec3& position, Quat& rotation)>;
 void SetPoseSource(PoseSource source);
+PoseSource CurrentPoseSource();
 // Forgets the poses of the last frame (the render system calls it before drawing).
 void NewFrame();
 }  // namespace RenderTransforms

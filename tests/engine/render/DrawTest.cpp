@@ -134,6 +134,7 @@ TEST_F(DrawTest, InterpolatedPoseMovesTheDrawnSpriteAndItsChildren) {
     auto* cr = child->AddComponent<SpriteRenderer>();
     cr->SetSprite("Atlases/test/white");
     cr->color = kBlue;
+    auto previous = RenderTransforms::CurrentPoseSource();
     RenderTransforms::SetPoseSource([&](const GameObject& o, Vec3& p, Quat& q) {
         if (&o != body->gameObject()) return false;
         p = {-4, 0, 0};
@@ -141,7 +142,7 @@ TEST_F(DrawTest, InterpolatedPoseMovesTheDrawnSpriteAndItsChildren) {
         return true;
     });
     auto shot = Frame();
-    RenderTransforms::SetPoseSource(nullptr);
+    RenderTransforms::SetPoseSource(previous);
     auto [bx, by] = Px(-4, 0);
     auto [cx, cy] = Px(-4, 2);
     auto [ox, oy] = Px(0, 0);
