@@ -56,9 +56,15 @@ public:
     Transform* parent() const;
     // Increases whenever this transform or one above it is moved by code.
     uint64_t version() const;
+    // Called after any transform is changed by code (the physics layer uses it to find
+    // moved bodies and colliders); empty by default.
+    static inline void (*movedHook)(Transform&) = nullptr;
 
 private:
-    void Touch() { ++ownVersion_; }
+    void Touch() {
+        ++ownVersion_;
+        if (movedHook) movedHook(*this);
+    }
     GameObject* owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};

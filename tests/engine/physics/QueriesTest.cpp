@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "PhysicsFixture.h"
+
+using namespace Engine;
+
+class QueriesTest : public PhysicsTesting::PhysicsTest {
+protected:
+    void SetUp() override {
+        PhysicsTesting::PhysicsTest::SetUp();
+        ground = Layers::GetMask({"ground"});
+        auto* floor = Block("Floor", {0, -0.5f}, {10, 1});
+        floor->gameObject()->layer = Layers::NameToLayer("ground");
+        auto* wall = Block("Wall", {3.5f, 1.5f}, {1, 3});
+        wall->gameObject()->layer = Layers::NameToLayer("wall");
+        auto* zone = Object("Zone", {-3, 1});
+        zone->layer = Layers::NameToLayer("ground");
+        zone->AddComponent<CircleCollider2D>()->isTrigger = true;
+    }
+    uint32_t ground = 0;
+};
+
+TEST_F(QueriesTest, RayCastsReportTheFirstHit) {
+    uint32_t all = Layers::kAll;
+    struct Case {
+        const char* what;
+        Vec2 origin, dir;
+        float distance;
+        uint32_t mask;
+        const char* hit;  // null: no hit
+        Vec2 point, normal;
+        float dist;
+    };
+    const Case cases[] = {
+        {"down onto the floor", {1, 2}, {0, -1}, 10, all, "Floor", {1, 0}, {0, 1}, 2},
+        {"right into the wall", {0, 1}, {1, 0}, 10, all, "Wall", {3, 1}, {-1, 0}, 3},
+        {"too short", {0, 1}, {1, 0}, 2.5f, all, nullptr, {}, {}, 0},
+        {"miss", {0, 1}, {0, 1}, 10, all, nullptr, {}, {}, 0},
+        {"masked out", {0, 1}, {1, 0}, 10, ground, nullptr, {}, {}, 0},
+        {"start inside", {3.5f, 1}, {1, 0}, 10, all, "Wall", {3.5f, 1}, {-1, 0}, 0},
+        {"start on a face heading in", {3, 1}, {1, 0}, 10, all, "Wall", {3, 1}, {-1, 0}, 0},
+        {"trigger", {-5, 1}, {1, 0}, 10, all, "Zone", {-3.5f, 1}, {-1, 0}, 1.5f},
+        {"zero direction", {1, 2}, {0, 0}, 10, all, nullptr, {}, {}, 0},
+        {"zero length", {1, 2}, {0, -1}, 0, all, nullptr, {}, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit2D h = Physics2D::Raycast(c.origin, c.dir, c.distance, c.mask);
+        if (!c.hit) {
+            EXPECT_FALSE(h);
+            continue;
+        }
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h.collider->name(), c.hit);
+        EXPECT_NEAR(h.point.x, c.point.x, 1e-4f);
+        EXPECT_NEAR(h.point.y, c.point.y, 1e-4f);
+        EXPECT_NEAR(h.normal.x, c.normal.x, 1e-5f);
+        EXPECT_NEAR(h.normal.y, c.normal.y, 1e-5f);
+        EXPECT_NEAR(h.distance, c.dist, 1e-4f);
+        EXPECT_NEAR(h.fraction, c.dist / c.distance, 1e-4f);
+    }
+    // A vertical face gives a normal with a vertical part of exactly zero.
+    EXPECT_EQ(Physics2D::Raycast({0, 1}, {1, 0}, 10).normal.y, 0.0f);
+    Physics2D::queriesHitTriggers = false;
+    EXPECT_EQ(Physics2D::Raycast({-5, 1}, {1, 0}, 10).collider->name(), "Wall");
+    EXPECT_EQ(Physics2D::RaycastAll({-5, 1}, {1, 0}, 10).size(), 1u);
+    Physics2D::queriesHitTriggers = true;
+    EXPECT_EQ(Physics2D::RaycastAll({-5, 1}, {1, 0}, 10).size(), 2u);
+}
+
+TEST_F(QueriesTest, OverlapsFindCollidersInsideCirclesAndBoxes) {
+    EXPECT_EQ(Physics2D::OverlapCircle({0, 0.2f}, 0.3f)->name(), "Floor");
+    EXPECT_EQ(Physics2D::OverlapCircle({0, 0.4f}, 0.3f), nullptr);
+    EXPECT_EQ(Physics2D::OverlapCircle({0, -3}, 2, ground)->name(), "Floor");
+    EXPECT_EQ(Physics2D::OverlapCircle({3.5f, 1}, 0.1f, ground), nullptr);  // wall masked out
+    EXPECT_EQ(Physics2D::OverlapCircle({-3, 1}, 0.1f)->name(), "Zone");
+    EXPECT_EQ(Physics2D::OverlapCircleAll({3, 0}, 0.5f).size(), 2u);  // floor and wall
+    EXPECT_EQ(Physics2D::OverlapBox({0, 0.5f}, {1, 1.2f})->name(), "Floor");
+    EXPECT_EQ(Physics2D::OverlapBox({0, 0.5f}, {1, 0.8f}), nullptr);
+    EXPECT_EQ(Physics2D::OverlapBoxAll({3, 0.5f}, {2, 2}).size(), 2u);
+    EXPECT_EQ(Physics2D::OverlapBox({0, 0}, {0, 1}), nullptr);
+    EXPECT_EQ(Physics2D::OverlapPoint({3.5f, 2})->name(), "Wall");
+    EXPECT_EQ(Physics2D::OverlapPoint({0, 2}), nullptr);
+}
+
+TEST_F(QueriesTest, CollidersGiveBoundsAndClosestPoints) {
+    auto* c = Object("Ball", {2, 5})->AddComponent<CircleCollider2D>();
+    c->offset = {1, 0};
+    c->transform().SetLocalScale({2, 2, 1});
+    Bounds b = c->bounds();
+    EXPECT_NEAR(b.center.x, 4, 1e-5f);
+    EXPECT_NEAR(b.extents.x, 1, 1e-5f);
+    Vec2 p = c->ClosestPoint({4, 0});
+    EXPECT_NEAR(p.x, 4, 1e-5f);
+    EXPECT_NEAR(p.y, 4, 1e-5f);
+    Vec2 inside = c->ClosestPoint({4, 5.5f});
+    EXPECT_EQ(inside, (Vec2{4, 5.5f}));
+    auto* poly = Object("Slope", {0, 10})->AddComponent<PolygonCollider2D>();
+    poly->points = {{0, 0}, {1, 0}, {1, 1}};
+    poly->Refresh();
+    Vec2 q = poly->ClosestPoint({0, 11});
+    EXPECT_NEAR(q.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(q.y, 10.5f, 1e-5f);
+    auto* edge = Object("Edge", {0, 20})->AddComponent<EdgeCollider2D>();
+    EXPECT_NEAR(edge->bounds().size().x, 1, 1e-5f);
+    EXPECT_NEAR(Physics2D::Raycast({0, 22}, {0, -1}).distance, 2, 1e-4f);
+    EXPECT_NEAR(Physics2D::Raycast({0, 18}, {0, 1}).distance, 2, 1e-4f);
+}
+
+TEST_F(QueriesTest, DegenerateShapesAreReportedAndLeftOut) {
+    struct Case {
+        const char* name;
+        void (*make)(GameObject*);
+    };
+    const Case cases[] = {
+        {"ZeroBox",
+         [](GameObject* o) {
+             o->AddComponent<BoxCollider2D>()->size = {0, 1};
+         }},
+        {"TwoPoints",
+         [](GameObject* o) {
+             o->AddComponent<PolygonCollider2D>()->points = {{0, 0}, {1, 0}};
+         }},
+        {"BowTie",
+         [](GameObject* o) {
+             o->AddComponent<PolygonCollider2D>()->points = {{0, 0}, {1, 1}, {1, 0}, {0, 1}};
+         }},
+        {"Knot",
+         [](GameObject* o) {
+             o->AddComponent<EdgeCollider2D>()->points = {{0, 0}, {1, 1}, {1, 0}, {0, 1}};
+         }},
+        {"NoRadius", [](GameObject* o) { o->AddComponent<CircleCollider2D>()->radius = 0; }},
+        {"Flattened",
+         [](GameObject* o) {
+             o->transform().SetLocalScale({1, 0, 1});
+             o->AddComponent<BoxCollider2D>();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        auto* o = Object(c.name, {20, 0});
+        c.make(o);
+        for (auto& comp : o->components())
+            if (auto* col = dynamic_cast<Collider2D*>(comp.get())) col->Refresh();
+        auto* body = Object("Faller", {20, 3});
+        Body(body);
+        body->AddComponent<BoxCollider2D>();
+        Step(60);
+        std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find(c.name), std::string::npos) << err;
+        EXPECT_LT(body->transform().position().y, -1.0f);  // nothing there to land on
+        EXPECT_FALSE(Physics2D::Raycast({20, 5}, {0, -1}, 6));
+        World::Get().DestroyImmediate(o);
+        World::Get().DestroyImmediate(body);
+    }
+}
