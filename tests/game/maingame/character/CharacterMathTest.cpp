@@ -1,9 +1,9 @@
 // The cube's turning rules and the fly-off path, on their own.
-#include "game/maingame/character/CharacterMath.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+#include "game/maingame/character/CharacterMath.h"
 
 namespace CM = Bontu::MainGame::CharacterMath;
 using Engine::Vec2;
@@ -12,8 +12,8 @@ TEST(CharacterMath, RightAngleRoundsHalvesToEven) {
     struct Case {
         float in;
         int out;
-    } cases[] = {{0, 0},     {44, 0},     {46, 90},    {45, 0},    {135, 180}, {225, 180},
-                 {-45, 0},   {-46, -90},  {170, 180},  {359, 360}, {271, 270}, {315, 360}};
+    } cases[] = {{0, 0},   {44, 0},    {46, 90},   {45, 0},    {135, 180}, {225, 180},
+                 {-45, 0}, {-46, -90}, {170, 180}, {359, 360}, {271, 270}, {315, 360}};
     for (auto c : cases) EXPECT_EQ(CM::RightAngle(c.in), c.out) << c.in;
 }
 

@@ -1,0 +1,96 @@
+#include "game/maingame/character/CharacterManager.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/config/GameConfig.h"
+#include "game/maingame/character/CharacterControlBase.h"
+#include "game/maingame/character/CharacterCreator.h"
+#include "game/maingame/character/CharacterManager.h"
+#include "game/maingame/level/CameraControl.h"
+#include "game/maingame/level/CameraFollow.h"
+#include "game/maingame/level/WallControl.h"
+#include "game/model/GameManager.h"
+#include "game/utilities/TryParseColor.h"
+
+namespace Bontu::MainGame {
+
+BR_REGISTER_COMPONENT(Bontu::MainGame::CharacterManager)
+
+using Config::GameConfig;
+
+CharacterControlBase* CharacterManager::CreateCharacter(int groupId) {
+    return CreateCharacter(GameConfig::FindGroup(groupId));
+}
+
+CharacterControlBase* CharacterManager::CreateCharacter(
+    std::shared_ptr<Model::CharacterGroupData> characterGroup) {
+    CharacterControlBase* character = CharacterCreator::CreateCharacter(characterGroup);
+    if (!character) return nullptr;
+    character->gameObject()->SetParent(player.get());
+    character->transform().SetPosition(transform().position());
+    return character;
+}
+
+namespace {
+ColorMoveFinish FixedChannel(const std::string& text) {
+    ColorMoveFinish c;
+    c.currentColor = Utilities::TryParseColor::ParseColor(text);
+    c.targetColor = c.currentColor;
+    c.finish = true;
+    c.timeLeft = 0;
+    return c;
+}
+}  // namespace
+
+std::shared_ptr<Levesldata> CharacterManager::LevelDataDefault(int,
+                                                               CharacterControlBase* character) {
+    const GroundConfig* ground = nullptr;
+    for (auto& g : groundConfig)
+        if (character && g.portal == character->characterType) {
+            ground = &g;
+            break;
+        }
+    if (!ground && !groundConfig.empty()) ground = &groundConfig.front();
+    auto data = std::make_shared<Levesldata>();
+    data->isLand = false;
+    data->currentSpeed =
+        GameConfig::ItemDataConfig ? GameConfig::ItemDataConfig->speeds.blueSpeed : 0;
+    if (ground) data->groundFix = ground->groundFix;
+    data->flip = Config::STATUS::NONE;
+    data->staticCamera = StaticCamera{Config::STATUS::NONE, {0, 0, 0}};
+    data->cameraSize = ZoomParameter{0, 5.5f, {0, 0}};
+    auto* level = Model::GameManager::Instance().levelData.GetLevel();
+    if (level) {
+        const auto& mc = level->mapColor;
+        data->color.background = FixedChannel(mc.background);
+        data->color.ground = FixedChannel(mc.ground);
+        data->color.line = FixedChannel(mc.line);
+        data->color.obj = FixedChannel(mc.obj);
+        data->color.deco = FixedChannel(mc.deco);
+    }
+    return data;
+}
+
+void CharacterManager::SetStartGame(int levelId, CharacterControlBase* character) {
+    if (!character) return;
+    GameConfig::levesldata = LevelDataDefault(levelId, character);
+    auto& run = *GameConfig::levesldata;
+    auto begin = std::make_shared<Config::BeginPoint>();
+    begin->characterPos = transform().position().xy();
+    begin->speed = run.currentSpeed;
+    begin->color = run.color;
+    begin->gravity = character->character ? character->character->current.gravity : 0;
+    begin->size = character->character ? character->character->size : 1;
+    auto* cam = CameraFollow::instance;
+    begin->position_y = cam ? cam->transform().position().y : 0;
+    begin->groundFix = run.groundFix;
+    begin->wallMode = TRANSITION_MODE::MODE_1;
+    begin->velocity = character->GetVelocity();
+    begin->characterGroupId = static_cast<int>(character->characterType);
+    begin->flip = run.flip;
+    begin->cameraSize = run.cameraSize;
+    begin->staticCamera = run.staticCamera;
+    GameConfig::beginPoint = begin;
+}
+
+}  // namespace Bontu::MainGame

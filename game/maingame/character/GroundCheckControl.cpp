@@ -1,0 +1,135 @@
+#include "game/maingame/character/GroundCheckControl.h"
+
+#include "engine/physics/Collider2D.h"
+#include "game/config/EventsConfig.h"
+#include "game/maingame/character/CharacterControlBase.h"
+
+namespace Bontu::MainGame {
+
+BR_REGISTER_COMPONENT(Bontu::MainGame::GroundCheckControl)
+
+using Config::EventsConfig;
+using Engine::Vec2;
+
+void GroundCheckControl::Start() {
+    SetGrounded(false);
+    endgame = false;
+    character = GetComponentInParent<CharacterControlBase>();
+    endMapHandler_ = EventsConfig::AddEndMapEvent([this] { endgame = true; });
+    registered_ = true;
+    circleCollider = GetComponent<Engine::CircleCollider2D>();
+    if (auto* c = circleCollider.get()) offsetSize += c->radius * transform().localScale().x;
+}
+
+void GroundCheckControl::OnDestroy() {
+    if (registered_) EventsConfig::RemoveEndMapEvent(endMapHandler_);
+    registered_ = false;
+}
+
+void GroundCheckControl::SetGrounded(bool value) {
+    if (value == _grounded) return;
+    _grounded = value;
+    if (auto* c = character.get()) c->grounded = value;
+    if (OnGroundedEvent.HasHandlers()) OnGroundedEvent.Invoke(value);
+}
+
+bool GroundCheckControl::HasGroundTag(const Engine::GameObject* other) const {
+    auto* c = character.get();
+    if (!c || !other) return false;
+    for (auto& tag : c->tagGround)
+        if (other->CompareTag(tag)) return true;
+    return false;
+}
+
+void GroundCheckControl::OnCollisionEnter2D(const Engine::Collision2D& collision) {
+    auto* c = character.get();
+    if (c) c->OnParticleEffect(false);
+    fallDown = false;
+    const Engine::GameObject* other = collision.gameObject;
+    if (HasGroundTag(other)) {
+        SetGrounded(true);
+        if (c) c->SetRotate(false, 0);
+    }
+    if (other && other->CompareTag("trap") && !endgame) {
+        endgame = true;
+        EventsConfig::Gameover();
+    }
+}
+
+void GroundCheckControl::OnCollisionStay2D(const Engine::Collision2D& collision) {
+    if (!collision.contacts.empty()) upNormal = collision.contacts.front().normal;
+    if (HasGroundTag(collision.gameObject)) SetGrounded(true);
+}
+
+void GroundCheckControl::OnCollisionExit2D(const Engine::Collision2D&) {
+    fallDown = CheckOutGround();
+    if (!checkOverlap) SetGrounded(false);
+}
+
+bool GroundCheckControl::CheckOutGround() {
+    auto* c = character.get();
+    float s = c ? c->GravitySign() : 1.0f;
+    uint32_t mask = c ? c->groundMask : 0;
+    Vec2 dir = Vec2{0.7f, -1.3f * s}.Normalized();
+    auto hit = Engine::Physics2D::Raycast(transform().position().xy(), dir, distance, mask);
+    if (!hit) {
+        dis = 4;
+        return false;
+    }
+    if (hit.distance > 1.45f) {
+        dis = hit.distance;
+        return true;
+    }
+    dis = 0;
+    return false;
+}
+
+void GroundCheckControl::Update() {
+    auto* c = character.get();
+    Vec2 pos = transform().position().xy();
+    if (c) {
+        auto hit = Engine::Physics2D::Raycast(pos, Vec2{0, -1} * c->GravitySign(), distance,
+                                              c->groundMask);
+        if (hit) hitGround = hit.distance > 1;
+        if (checkOverlap) {
+            bool over = Engine::Physics2D::OverlapCircle(pos, offsetSize, c->groundMask) != nullptr;
+            if (over != onColli) {
+                onColli = over;
+                SetGrounded(over);
+            }
+        }
+    }
+    UndersideRay();
+}
+
+void GroundCheckControl::UndersideRay() {
+    auto* c = character.get();
+    if (!c) return;
+    float size = c->character ? c->character->size : 1.0f;
+    float length = c->baseSize.y * size * 0.5f + 0.25f;
+    auto hit =
+        Engine::Physics2D::Raycast(transform().position().xy(), -c->GetUp(), length, c->groundMask);
+    if (!hit || hit.collider->isTrigger) {
+        SetGroundedPadding(false);
+    } else {
+        Vec2 d = hit.normal - groundedPaddingHit.normal;
+        bool same = d.SqrLength() < 1e-10f;
+        if (!_groundedPadding || same) {
+            SetGroundedPadding(true);
+        } else if (OnGroundedPaddingChanged.HasHandlers()) {
+            OnGroundedPaddingChanged.Invoke(true, hit);
+        }
+    }
+    groundedPaddingHit = hit;
+}
+
+void GroundCheckControl::SetGroundedPadding(bool value) {
+    if (value == _groundedPadding) return;
+    EventsConfig::ParticleGround(value);
+    _groundedPadding = value;
+    UndersideRay();
+    if (OnGroundedPaddingChanged.HasHandlers())
+        OnGroundedPaddingChanged.Invoke(value, groundedPaddingHit);
+}
+
+}  // namespace Bontu::MainGame
