@@ -102,6 +102,7 @@ std::string ReplayText(const std::vector<double>& presses, double hold, const st
 
 RunResult ParseRun(const std::string& trace, const std::string& output) {
     RunResult r;
+    double start = -1;
     std::istringstream tin(trace);
     std::string line;
     while (std::getline(tin, line)) {
@@ -109,7 +110,10 @@ RunResult ParseRun(const std::string& trace, const std::string& output) {
         auto j = nlohmann::json::parse(line, nullptr, false);
         if (j.is_discarded() || !j.is_object()) continue;
         std::string ev = j.value("event", "");
-        if (ev == "death" && r.deathTime < 0) r.deathTime = j.value("t", 0.0);
+        // Input times count from the first start of play; trace times from the launch.
+        if (ev == "start" && start < 0) start = j.value("t", 0.0);
+        if (ev == "death" && r.deathTime < 0)
+            r.deathTime = j.value("t", 0.0) - std::max(0.0, start);
         if (ev == "complete") r.completed = true;
     }
     std::istringstream oin(output);
