@@ -179,6 +179,13 @@ void CharacterControlBase::Jump(float v) {
     if (OnRotate.HasHandlers()) OnRotate.Invoke(true, v);
     GameConfig::JumpCountUp();
     if (auto* in = characterInput.get()) in->ResetJumpInputTime();
+    if (jumped.HasHandlers()) jumped.Invoke(this);
+}
+
+float CharacterControlBase::BodyAngle() const {
+    const Engine::GameObject* b = body.get();
+    float z = (b ? b->transform() : transform()).eulerAngles().z;
+    return z > 180 ? z - 360 : z;
 }
 
 float CharacterControlBase::YVelocity() const {

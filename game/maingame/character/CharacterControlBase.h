@@ -135,6 +135,11 @@ public:
     // Checkpoints.
     void InputCreateCheckPointEvent();
 
+    // z angle of the visible body in degrees, in (-180, 180].
+    float BodyAngle() const;
+    // Raised by every Jump of any character (play traces and statistics listen).
+    static inline Config::Event<CharacterControlBase*> jumped;
+
     bool allowControlNow() const { return allowControl; }
     Engine::Vec2 upVectorNow() const { return upVector; }
     Engine::Rigidbody2D* GetRigidbody();
