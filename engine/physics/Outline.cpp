@@ -95,8 +95,25 @@ void Ghosts(const Segment& s, const std::vector<const Segment*>& candidates, Vec
             }
         }
     }
-    before = prev ? prev->a : s.a - Vec2{dir.y, -dir.x};
-    after = next ? next->b : s.b + Vec2{-dir.y, dir.x};
+    // Straight continuations are given a slight inward bend: Box2D then snaps deep
+    // contacts near the seam to the face normal instead of dropping them.
+    auto turned = [](Vec2 v, float a) {
+        float c = std::cos(a), sn = std::sin(a);
+        return Vec2{c * v.x - sn * v.y, sn * v.x + c * v.y};
+    };
+    const float straight = 1e-3f, bend = 0.01f;
+    if (!prev)
+        before = s.a - Vec2{dir.y, -dir.x};
+    else if (std::fabs(prevTurn) < straight)
+        before = s.a - turned(dir, bend) * ((prev->b - prev->a).Length() / dir.Length());
+    else
+        before = prev->a;
+    if (!next)
+        after = s.b + Vec2{-dir.y, dir.x};
+    else if (std::fabs(nextTurn) < straight)
+        after = s.b + turned(dir, -bend) * ((next->b - next->a).Length() / dir.Length());
+    else
+        after = next->b;
 }
 
 }  // namespace Engine::PhysicsOutline

@@ -90,7 +90,7 @@ TEST_F(GhostTest, GhostFreeJointOfFlatBlockAndSlope) {
     // Upright like the game's character: a free box pushed into a rise tips over.
     Run r = Carried({7.5f, 0.5f}, 1, true);
     const float s = std::sqrt(0.5f);
-    Slide(r, 30, [&](int i) {
+    Slide(r, 45, [&](int i) {
         for (Vec2 n : r.log->normals) {
             bool flat = std::fabs(n.x) < 1e-3f && std::fabs(n.y - 1) < 1e-3f;
             bool slope = std::fabs(n.x + s) < 1e-3f && std::fabs(n.y - s) < 1e-3f;
