@@ -110,28 +110,20 @@ void BM_RawBox2DFixedStep(benchmark::State& state) {
 }
 BENCHMARK(BM_RawBox2DFixedStep);
 
-void BM_RayCast(benchmark::State& state) {
+// Rays down onto the floor (hits) and along the open space above it (misses).
+void RayCasts(benchmark::State& state, Vec2 dir, float length) {
     EngineLevel level;
     uint32_t mask = Layers::GetMask({"ground", "wall"});
     float x = 0.37f;
     for (auto _ : state) {
         x += 7.31f;
         if (x > kRun) x -= kRun;
-        benchmark::DoNotOptimize(Physics2D::Raycast({x, 3}, {0, -1}, 15, mask));
+        benchmark::DoNotOptimize(Physics2D::Raycast({x, 3}, dir, length, mask));
     }
 }
+void BM_RayCast(benchmark::State& state) { RayCasts(state, {0, -1}, 15); }
+void BM_RayCastMiss(benchmark::State& state) { RayCasts(state, {1, 0}, 1.5f); }
 BENCHMARK(BM_RayCast);
-
-void BM_RayCastMiss(benchmark::State& state) {
-    EngineLevel level;
-    uint32_t mask = Layers::GetMask({"ground", "wall"});
-    float x = 0.37f;
-    for (auto _ : state) {
-        x += 7.31f;
-        if (x > kRun) x -= kRun;
-        benchmark::DoNotOptimize(Physics2D::Raycast({x, 3}, {1, 0}, 1.5f, mask));
-    }
-}
 BENCHMARK(BM_RayCastMiss);
 
 }  // namespace
