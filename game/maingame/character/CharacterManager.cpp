@@ -33,12 +33,7 @@ CharacterControlBase* CharacterManager::CreateCharacter(
 
 namespace {
 ColorMoveFinish FixedChannel(const std::string& text) {
-    ColorMoveFinish c;
-    c.currentColor = Utilities::TryParseColor::ParseColor(text);
-    c.targetColor = c.currentColor;
-    c.finish = true;
-    c.timeLeft = 0;
-    return c;
+    return ColorMoveFinish::Fixed(Utilities::TryParseColor::ParseColor(text));
 }
 }  // namespace
 
@@ -59,15 +54,15 @@ std::shared_ptr<Levesldata> CharacterManager::LevelDataDefault(int,
     data->flip = Config::STATUS::NONE;
     data->staticCamera = StaticCamera{Config::STATUS::NONE, {0, 0, 0}};
     data->cameraSize = ZoomParameter{0, 5.5f, {0, 0}};
+    // Without a selected level every channel rests at the colour of an empty text.
     auto* level = Model::GameManager::Instance().levelData.GetLevel();
-    if (level) {
-        const auto& mc = level->mapColor;
-        data->color.background = FixedChannel(mc.background);
-        data->color.ground = FixedChannel(mc.ground);
-        data->color.line = FixedChannel(mc.line);
-        data->color.obj = FixedChannel(mc.obj);
-        data->color.deco = FixedChannel(mc.deco);
-    }
+    Model::ColorData none;
+    const Model::ColorData& mc = level ? level->mapColor : none;
+    data->color.background = FixedChannel(mc.background);
+    data->color.ground = FixedChannel(mc.ground);
+    data->color.line = FixedChannel(mc.line);
+    data->color.obj = FixedChannel(mc.obj);
+    data->color.deco = FixedChannel(mc.deco);
     return data;
 }
 
