@@ -164,8 +164,9 @@ int GameRunner::Run() {
                 break;
             }
         }
-        AfterFrame();
-        Engine::Platform::Present();
+        bool shot = AfterFrame();
+        // Headless frames are only rasterised when a screenshot needs them.
+        if (!opt_.headless || shot) Engine::Platform::Present();
     }
     Engine::Settings::Flush();
     if (opt_.headless) PrintSummary();
@@ -206,7 +207,8 @@ void GameRunner::BeforeFrame(double dt) {
     }
 }
 
-void GameRunner::AfterFrame() {
+bool GameRunner::AfterFrame() {
+    bool took = false;
     while (nextShot_ < opt_.screenshots.size()) {
         // Screenshots are taken in order of their time.
         size_t best = nextShot_;
@@ -219,7 +221,9 @@ void GameRunner::AfterFrame() {
         if (!Engine::Platform::Screenshot(shot.file, &error))
             std::fprintf(stderr, "beatrunner: %s\n", error.c_str());
         ++nextShot_;
+        took = true;
     }
+    return took;
 }
 
 bool GameRunner::ShouldStop() const {

@@ -28,7 +28,7 @@ private:
     bool LoadScripts();
     void AfterStartup();
     void BeforeFrame(double dt);
-    void AfterFrame();
+    bool AfterFrame();
     bool ShouldStop() const;
     void PrintSummary() const;
     void ShowErrorScreen(const std::string& message);
