@@ -143,6 +143,8 @@ int GameRunner::Run() {
         if (!Engine::Platform::PumpEvents()) break;
         double dt = opt_.headless ? opt_.frameDt : Engine::Platform::FrameSeconds();
         BeforeFrame(dt);
+        // Headless runs draw only the frames that screenshots need.
+        if (opt_.headless) Engine::Draw::SetEnabled(ShotDue(dt));
         world.Frame(dt);
         ++frames_;
         runRealTime_ += dt;
@@ -170,6 +172,7 @@ int GameRunner::Run() {
     }
     Engine::Settings::Flush();
     if (opt_.headless) PrintSummary();
+    world.Reset();
     Engine::Platform::Shutdown();
     return status;
 }
@@ -224,6 +227,13 @@ bool GameRunner::AfterFrame() {
         took = true;
     }
     return took;
+}
+
+bool GameRunner::ShotDue(double dt) const {
+    double next = Engine::Time::time() + dt * Engine::Time::timeScale();
+    for (size_t i = nextShot_; i < opt_.screenshots.size(); ++i)
+        if (next + 1e-9 >= opt_.screenshots[i].seconds) return true;
+    return false;
 }
 
 bool GameRunner::ShouldStop() const {

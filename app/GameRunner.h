@@ -30,6 +30,7 @@ private:
     void BeforeFrame(double dt);
     bool AfterFrame();
     bool ShouldStop() const;
+    bool ShotDue(double dt) const;
     void PrintSummary() const;
     void ShowErrorScreen(const std::string& message);
 

@@ -27,7 +27,12 @@ World& World::Get() {
 }
 
 World::World() = default;
-World::~World() = default;
+// Objects still alive at process exit are left to the operating system: their
+// components may refer to registries that static destruction already took down.
+World::~World() {
+    for (auto& o : objects_) (void)o.release();
+    for (auto& t : tasks_) t->root = {};
+}
 
 GameObject* World::CreateObject(std::string name, GameObject* parent) {
     objects_.push_back(std::make_unique<GameObject>(std::move(name)));

@@ -267,6 +267,12 @@ inline Uint8 Channel(float c) {
 
 namespace Draw {
 
+namespace {
+bool gDrawingEnabled = true;
+}
+void SetEnabled(bool on) { gDrawingEnabled = on; }
+bool Enabled() { return gDrawingEnabled; }
+
 Vec2 ScreenSize() { return gScreen; }
 
 const Texture* WhiteTexture() {

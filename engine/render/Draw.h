@@ -69,6 +69,10 @@ public:
 };
 
 namespace Draw {
+// Whether frames are drawn at all. Headless runs switch drawing off between
+// screenshots; the world and the interface then submit nothing.
+void SetEnabled(bool on);
+bool Enabled();
 // Size of the frame being drawn in pixels (window or headless target).
 Vec2 ScreenSize();
 const Texture* WhiteTexture();

@@ -22,7 +22,9 @@ void RenderSystem::Install() {
 
 void RenderSystem::BeginFrame() { Draw::BeginFrame(); }
 
-void RenderSystem::Render() { SubmitWorld(); }
+void RenderSystem::Render() {
+    if (Draw::Enabled()) SubmitWorld();
+}
 
 void RenderSystem::SubmitWorld() {
     RenderTransforms::NewFrame();

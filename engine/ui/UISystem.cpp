@@ -357,6 +357,7 @@ void UISystem::Update() {
 void UISystem::Render() {
     if (canvases_.empty()) return;
     Refresh();
+    if (!Draw::Enabled()) return;
     bool clipOn = false;
     Rect clip;
     Canvas* canvas = nullptr;
