@@ -155,7 +155,8 @@ void Cube::GroundCheck_OnGroundedChanged(bool grounded) {
     if (grounded) {
         if (auto* c = character.get()) c->lockRotation = false;
         onGround = true;
-        if (!(CM::IsRightAngle(BodyAngle()) && rightAngle)) {
+        // A target taken from a slope is kept; any other is rounded to a right angle.
+        if (!rightAngle) {
             localGroundAngle = static_cast<float>(GetRightAngle(localGroundAngle));
             onGroundRotation = true;
         }
@@ -187,7 +188,10 @@ void Cube::BeginRotateOnGround(Vec2 up) {
 
 void Cube::RotateRight() {
     float z = BodyAngle();
-    if (CM::IsRightAngle(z)) {
+    // At rest on a right angle, unless the ground's slope asks for another face.
+    bool slopeTarget =
+        rightAngle && std::fabs(Engine::Mathf::DeltaAngle(z, localGroundAngle)) > 0.1f;
+    if (CM::IsRightAngle(z) && !slopeTarget) {
         onGroundRotation = false;
         rightAngle = false;
         return;

@@ -1,8 +1,10 @@
 // The cube on a floor of static blocks: jumping from held and buffered input, the
 // half turn of a jump, the quarter turn off an edge, and what kills it.
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "game/maingame/character/CharacterMath.h"
 #include "tests/game/maingame/character/CharacterFixture.h"
 
 namespace CharacterTest {
@@ -204,15 +206,67 @@ TEST_F(CubeScene, ASpikeKillsOnceAndBreaksTheBodyApart) {
     EXPECT_FLOAT_EQ(cube->transform().position().x, x);
 }
 
-TEST_F(CubeScene, HazardsNoLongerKillAfterTheLevelsEnd) {
+TEST_F(CubeScene, AHazardKillsOnlyBeforeTheLevelsEndAndOnlyOnce) {
     Floor(-5, 40);
-    Spike(6);
     MakeCube({0, 0.5f, 0});
     StartRun();
-    Frame();
+    auto* trap = Spike(30);
+    Engine::Collision2D touch;
+    touch.gameObject = trap;
+    touch.collider = trap->GetComponent<Engine::BoxCollider2D>();
+    int deaths = 0;
+    EventsConfig::AddGameoverEvent([&] { ++deaths; });
+
     EventsConfig::EndMap();
+    sensor->OnCollisionEnter2D(touch);
+    EXPECT_EQ(deaths, 0);
+
+    Restart();
+    Floor(-5, 40);
+    MakeCube({0, 0.5f, 0});
+    StartRun();
+    trap = Spike(30);
+    touch.gameObject = trap;
+    touch.collider = trap->GetComponent<Engine::BoxCollider2D>();
+    EventsConfig::AddGameoverEvent([&] { ++deaths; });
+    sensor->OnCollisionEnter2D(touch);
+    GameConfig::gameOver = false;  // even a new attempt's flag does not revive this sensor
+    sensor->OnCollisionEnter2D(touch);
+    EXPECT_EQ(deaths, 1);
     EXPECT_TRUE(sensor->endgame);
-    EXPECT_FALSE(cube->allowControlNow());
+}
+
+TEST_F(CubeScene, LandingSettlesTheBodyOntoTheFaceThatMatchesTheGround) {
+    struct Case {
+        const char* ground;
+        float startAngle;
+        float faceModulo90;  // the settled angle modulo 90
+        float maxFrames;     // frames of settling at 600 degrees per second
+    } cases[] = {{"flat", 170, 0, 1}, {"flat", 180, 0, 0}, {"slope", 10, 45, 4}};
+    for (auto c : cases) {
+        Restart();
+        bool slope = std::string(c.ground) == "slope";
+        if (slope)
+            Polygon({{-4, -4}, {6, 6}, {6, -4}});
+        else
+            Floor(-5, 5);
+        MakeCube({slope ? 1.0f : 0.0f, 3, 0});
+        Frame();
+        body->setGocQuay(c.startAngle);
+        int landedAt = -1, settledAt = -1;
+        for (int i = 0; i < 60; ++i) {
+            Frame();
+            if (landedAt < 0 && cube->grounded) landedAt = i;
+            float mod = std::remainder(body->BodyAngle() - c.faceModulo90, 90.0f);
+            if (landedAt >= 0 && settledAt < 0 && std::fabs(mod) < 0.01f) settledAt = i;
+        }
+        ASSERT_GE(landedAt, 0) << c.ground;
+        ASSERT_GE(settledAt, 0) << c.ground << " " << c.startAngle << " ended at "
+                                << body->BodyAngle();
+        EXPECT_LE(settledAt - landedAt, c.maxFrames + 1) << c.ground << " " << c.startAngle;
+        EXPECT_EQ(Bontu::MainGame::CharacterMath::IsRightAngle(body->BodyAngle()), !slope);
+        if (!slope) EXPECT_NEAR(std::remainder(body->BodyAngle() - 180.0f, 360.0f), 0, 0.01f);
+    }
 }
 
 }  // namespace CharacterTest

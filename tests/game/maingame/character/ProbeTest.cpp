@@ -81,13 +81,16 @@ TEST_F(Probes, CubeNormalFollowsTheSlopeItClimbs) {
     StartRun();
     Seconds(0.2);
     EXPECT_NEAR(cube->upVectorNow().y, 1, 1e-3);
-    bool sawSlope = false;
+    bool sawSlope = false, tilted = false;
     for (int i = 0; i < 40; ++i) {
         Frame();
         Vec2 up = cube->upVectorNow();
         sawSlope = sawSlope || (std::fabs(up.x + std::sqrt(0.5f)) < 1e-3 && up.y > 0.7f);
+        // The body lies on the slope's face while it climbs.
+        tilted = tilted || std::fabs(std::remainder(body->BodyAngle() - 45.0f, 90.0f)) < 0.01f;
     }
     EXPECT_TRUE(sawSlope);
+    EXPECT_TRUE(tilted);
     EXPECT_FALSE(GameConfig::gameOver);
     // On top again: flat, and the body settled on a face.
     Seconds(0.5);
