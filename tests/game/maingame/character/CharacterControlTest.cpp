@@ -189,4 +189,38 @@ TEST_F(Control, TheEndOfTheLevelFliesTheCharacterOffAndShowsTheLevelComplete) {
     EXPECT_EQ(complete, 1);
 }
 
+TEST_F(Control, ParticleOffCuesWithinATenthOfASecondOfAnOnCueAreDropped) {
+    Floor(-5, 5);
+    MakeCube({0, 0.5f, 0});
+    Frame();
+    std::vector<bool> cues;
+    cube->AddParticleEffect([&](bool on) { cues.push_back(on); });
+    cube->OnParticleEffect(true);
+    Frames(3);  // 0.05 s
+    cube->OnParticleEffect(false);
+    cube->OnParticleEffect(true);
+    Frames(9);  // 0.15 s
+    cube->OnParticleEffect(false);
+    EXPECT_EQ(cues, (std::vector<bool>{true, true, false}));
+}
+
+TEST_F(Control, GravityChangesGoThroughTheMovementData) {
+    Floor(-5, 5);
+    MakeCube({0, 0.5f, 0});
+    Frame();
+    float g = cube->character->current.gravity;
+    std::vector<float> raised;
+    cube->character->AddGravityChangedEvent([&](float v) { raised.push_back(v); });
+    cube->ChangeGravityDirection();
+    cube->ChangeGravityDirection();
+    cube->ResetGravity();
+    EXPECT_EQ(raised, (std::vector<float>{-g, g, g}));
+    EXPECT_FLOAT_EQ(cube->GetRigidbody()->gravityScale, g);
+    // A ship steers itself: its body has no gravity whatever the data says.
+    cube->characterType = Bontu::Config::CHARACTER::SHIP;
+    cube->SetGravity(g);
+    EXPECT_FLOAT_EQ(cube->GetRigidbody()->gravityScale, 0);
+    EXPECT_FLOAT_EQ(cube->character->current.gravity, g);
+}
+
 }  // namespace CharacterTest
