@@ -1,0 +1,81 @@
+// What the in-game interface costs a frame: the same frame without it, with the HUD
+// playing (progress, time, keys), and with the HUD and its end panel open, each frame
+// laid out, tweened, batched and drawn on the offscreen target.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "engine/core/Resources.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Template.h"
+#include "engine/core/World.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/Draw.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
+#include "game/gameui/MainGameControl.h"
+#include "game/model/GameManager.h"
+
+using namespace Engine;
+
+namespace {
+
+enum class Setup { Empty, Hud, HudWithPanel };
+
+void Prepare(Setup setup) {
+    World::Get().Reset();
+    Tween::KillAll();
+    Resources::SetDataRoot(BR_PACKAGED_DATA);
+    auto dir = std::filesystem::temp_directory_path() / "br_gameui_bench";
+    std::filesystem::remove_all(dir);
+    Settings::Open(dir.string());
+    Bontu::Model::GameManager::ResetInstance();
+    auto& levels = Bontu::Model::GameManager::Instance().levelData;
+    levels.leveldatas.resize(1);
+    levels.leveldatas[0].name = "First Pulse";
+    Bontu::Model::GameManager::Instance().settingData.progressBar = true;
+    // A stand-in for the scene the interface draws over.
+    World::Get().CreateObject("Scene");
+    if (setup == Setup::Empty) return;
+    auto hud = Resources::LoadTemplate("UI/GameHUD");
+    auto* obj = hud ? hud->Instantiate() : nullptr;
+    if (setup == Setup::HudWithPanel && obj)
+        if (auto* control = obj->GetComponent<Bontu::GameUI::MainGameControl>())
+            control->ShowEndGameEvent(true);
+}
+
+void BM_GameFrame(benchmark::State& state) {
+    Prepare(static_cast<Setup>(state.range(0)));
+    for (int i = 0; i < 120; ++i) World::Get().Frame(1.0 / 60);  // panels settle
+    Draw::Stats stats;
+    for (auto _ : state) {
+        World::Get().Frame(1.0 / 60);
+        stats = Draw::Prepare();
+    }
+    state.counters["objects"] = static_cast<double>(World::Get().objectCount());
+    state.counters["vertices"] = stats.vertices;
+    World::Get().Reset();
+    Settings::Close();
+}
+BENCHMARK(BM_GameFrame)
+    ->Arg(static_cast<int>(Setup::Empty))
+    ->Arg(static_cast<int>(Setup::Hud))
+    ->Arg(static_cast<int>(Setup::HudWithPanel))
+    ->ArgName("setup")
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The offscreen target loads the atlases and fonts the interface draws with.
+    Engine::Platform::Options options;
+    options.headless = true;
+    options.width = 1920;
+    options.height = 1080;
+    Engine::Platform::Init(options);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    Engine::Platform::Shutdown();
+    return 0;
+}
