@@ -79,11 +79,10 @@ bool LevelController::AttemptOver() { return attemptOver_; }
 
 void LevelController::OnGameover() {
     ++deaths_;
-    if (!retryWithoutHud) return;
-    if (Model::GameManager::Instance().settingData.GetOptionValue(GameConfig::autoRetry)) {
+    if (!Model::GameManager::Instance().settingData.GetOptionValue(GameConfig::autoRetry)) {
+        attemptOver_ = true;  // the end panel comes; no respawn
+    } else if (retryWithoutHud) {
         StartCoroutine(RetryAfterDeath());
-    } else {
-        attemptOver_ = true;
     }
 }
 
