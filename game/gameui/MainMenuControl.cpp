@@ -1,0 +1,40 @@
+#include "game/gameui/MainMenuControl.h"
+
+#include "engine/tween/Tween.h"
+#include "game/audio/AudioManager.h"
+#include "game/config/GameConfig.h"
+#include "game/gameui/HomeControl.h"
+#include "game/model/GameManager.h"
+
+namespace Bontu::GameUI {
+
+BR_REGISTER_COMPONENT(Bontu::GameUI::MainMenuControl)
+
+void MainMenuControl::OnEnable() {
+    if (!firstEnabled_) return;
+    firstEnabled_ = false;
+    if (auto* audio = Config::GameConfig::audioManager) audio->PlayAudioHome();
+    // The level select opened from here starts at the first level.
+    Model::GameManager::Instance().levelData.SetLevel(0);
+    if (auto* select = characterGroupControl.get()) select->SetActive(false);
+}
+
+void MainMenuControl::SetActiveSetingControl(bool value) {
+    auto* panel = settingTrans.get();
+    if (!panel) return;
+    if (value) {
+        panel->transform().SetLocalPosition({0, heightScreen, 0});
+        panel->SetActive(true);
+        Engine::Tween::DOMoveY(panel->transform(), 0, 0.5f);
+    } else {
+        Engine::Tween::DOMoveY(panel->transform(), 11, 0.5f).OnComplete([ref = settingTrans] {
+            if (auto* p = ref.get()) p->SetActive(false);
+        });
+    }
+}
+
+void MainMenuControl::SetActiveCharacterSelect(bool value) {
+    if (auto* select = characterGroupControl.get()) select->SetActive(value);
+}
+
+}  // namespace Bontu::GameUI

@@ -1,0 +1,28 @@
+#pragma once
+// The home screen's root: plays the menu loop, sends the level select back to the
+// first level, and shows or hides the character-select and settings panels.
+#include "engine/core/Component.h"
+
+namespace Bontu::GameUI {
+
+class HomeControl;
+
+class MainMenuControl : public Engine::Component {
+public:
+    Engine::Ref<HomeControl> homeControl;
+    Engine::Ref<Engine::GameObject> characterGroupControl;
+    Engine::Ref<Engine::GameObject> settingTrans;
+
+    BR_COMPONENT(MainMenuControl, Engine::Component, homeControl, characterGroupControl,
+                 settingTrans)
+
+    void OnEnable() override;
+    void SetActiveSetingControl(bool value);
+    void SetActiveCharacterSelect(bool value);
+
+private:
+    float heightScreen = 1080;
+    bool firstEnabled_ = true;
+};
+
+}  // namespace Bontu::GameUI
