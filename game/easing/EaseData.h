@@ -3,6 +3,8 @@
 // rate, EaseMethods holds the formulas (32-bit float arithmetic throughout).
 #include <cstdint>
 
+#include "engine/core/Reflect.h"
+
 namespace Bontu::Easing {
 
 enum class EasingType : int32_t {
@@ -56,6 +58,7 @@ struct EaseData {
     EasingType Type = EasingType::none;
     // Exponent of the power curves, blend and frequency of the elastic ones.
     float EaseRate = 0;
+    BR_FIELDS(Type, EaseRate)
 
     constexpr EaseData() = default;
     constexpr EaseData(EasingType type, float easeRate) : Type(type), EaseRate(easeRate) {}

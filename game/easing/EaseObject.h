@@ -24,6 +24,7 @@ struct EaseSettings {
     float Time = 1.0f;
     Easing::EaseData EaseData = Easing::EaseData::defaultValue;
     EaseCompleteMode CompleteMode = EaseCompleteMode::remove;
+    BR_FIELDS(Time, EaseData, CompleteMode)
 
     EaseSettings() = default;
     EaseSettings(float time, Easing::EaseData easeData, EaseCompleteMode completeMode)

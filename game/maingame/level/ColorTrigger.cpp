@@ -1,6 +1,7 @@
 #include "game/maingame/level/ColorTrigger.h"
 
 #include "engine/physics/Collider2D.h"
+#include "game/easing/Ease.h"
 
 namespace Bontu::MainGame {
 
@@ -13,9 +14,7 @@ void ColorTrigger::OnTriggerEnter2D(Engine::Collider2D& other) {
 
 void ColorTrigger::Fire() {
     if (!LevelColors::Instance) return;
-    auto ease = std::make_shared<ColorEase>();
-    ease->settings = easeSettings;
-    LevelColors::Instance->AddEase(colorType, color, ease);
+    LevelColors::Instance->AddEase(colorType, color, Easing::Ease::CreateEase(easeSettings));
 }
 
 }  // namespace Bontu::MainGame

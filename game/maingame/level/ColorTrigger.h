@@ -1,5 +1,6 @@
 #pragma once
 // A level trigger that blends one colour group to a new colour when the character passes.
+#include "game/easing/EaseObject.h"
 #include "game/maingame/level/LevelColors.h"
 #include "game/maingame/level/Trigger.h"
 
@@ -9,7 +10,7 @@ class ColorTrigger : public Trigger {
 public:
     Engine::Color color = Engine::Color::White();
     LevelColors::ColorType colorType = LevelColors::ColorType::background;
-    ColorEaseSettings easeSettings;
+    Easing::EaseSettings easeSettings;  // 1 s, linear, removed at the end
 
     BR_COMPONENT(ColorTrigger, Trigger, color, colorType, easeSettings)
 

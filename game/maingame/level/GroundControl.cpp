@@ -2,26 +2,13 @@
 
 #include <cmath>
 
-#include "engine/core/Time.h"
 #include "game/config/EventsConfig.h"
 #include "game/maingame/level/BackGroundControl.h"
+#include "game/utilities/ObjectAnimator.h"
 
 namespace Bontu::MainGame {
 
 BR_REGISTER_COMPONENT(Bontu::MainGame::GroundControl)
-
-namespace {
-// A linear slide of a local position over `time` game seconds.
-Engine::Task SlideLocal(Engine::Transform* tr, Engine::Vec3 to, float time) {
-    Engine::Vec3 from = tr->localPosition();
-    for (float t = 0; t < time;) {
-        co_await Engine::Wait::NextFrame();
-        t += Engine::Time::deltaTime();
-        tr->SetLocalPosition(Engine::Vec3::Lerp(from, to, std::min(1.0f, t / time)));
-    }
-    tr->SetLocalPosition(to);
-}
-}  // namespace
 
 void GroundControl::Awake() { instance = this; }
 
@@ -68,8 +55,9 @@ void GroundControl::UpdateGround(GameUI::GroundFix& fix, bool immediately) {
         tTop += distandUp / speedMove;
     }
     groundFix = fix;
-    if (groundTop) StartCoroutine(SlideLocal(&groundTop->transform(), {0, fix.limitYMax, 0}, tTop));
-    if (groundBot) StartCoroutine(SlideLocal(&groundBot->transform(), {0, fix.limitYMin, 0}, tBot));
+    auto& animator = Utilities::ObjectAnimator::instance();
+    if (groundTop) animator.SetMoveLocal(&groundTop->transform(), {0, fix.limitYMax, 0}, tTop);
+    if (groundBot) animator.SetMoveLocal(&groundBot->transform(), {0, fix.limitYMin, 0}, tBot);
 }
 
 void GroundControl::Play(bool play) {

@@ -1,12 +1,14 @@
 #include "game/maingame/level/LevelColors.h"
 
-#include <algorithm>
-
-#include "engine/core/Time.h"
 #include "engine/render/Material.h"
+#include "game/easing/Ease.h"
+#include "game/easing/EasingManager.h"
 
 BR_REGISTER_COMPONENT(LevelColors)
 
+using Bontu::Easing::Ease;
+using Bontu::Easing::EaseObject;
+using Bontu::Easing::EasingManager;
 using Bontu::MainGame::ColorLevel;
 using Bontu::MainGame::ColorMoveFinish;
 using Engine::Color;
@@ -37,10 +39,10 @@ MaterialColorData* LevelColors::Group(ColorType type) {
     return nullptr;
 }
 
-void LevelColors::AddEase(ColorType type, Color target, std::shared_ptr<ColorEase> ease) {
+void LevelColors::AddEase(ColorType type, Color target, std::shared_ptr<EaseObject> ease) {
     if (!ease) return;
     if (oldEasing && oldEasing->colorType == type && oldEasing->easeObject)
-        oldEasing->easeObject->removed = true;
+        EasingManager::RemoveEaseObject(*oldEasing->easeObject);
     oldEasing = std::make_shared<DataEasing>(DataEasing{type, ease});
     Color current = GetCurrentColor(type, target);
     UpdateEase(ease, type, current, target);
@@ -54,43 +56,30 @@ Color LevelColors::GetCurrentColor(ColorType type, Color target) {
     return g->currenColor;
 }
 
-void LevelColors::UpdateEase(std::shared_ptr<ColorEase> ease, ColorType type, Color current,
+void LevelColors::UpdateEase(const std::shared_ptr<EaseObject>& ease, ColorType type, Color current,
                              Color target) {
-    // Replaces whatever drove this ease before.
-    running_.erase(std::remove_if(running_.begin(), running_.end(),
-                                  [&](const Running& r) { return r.ease == ease; }),
-                   running_.end());
-    running_.push_back({ease, type, current, target});
-}
-
-namespace {
-Color Clamp01(Color c) {
-    using Engine::Mathf::Clamp01;
-    return {Clamp01(c.r), Clamp01(c.g), Clamp01(c.b), Clamp01(c.a)};
-}
-}  // namespace
-
-void LevelColors::Update() {
-    float dt = Engine::Time::deltaTime();
-    // Eases start on the frame after they were added and finish once their time is up.
-    auto list = running_;
-    for (auto& r : list) {
-        if (r.ease->removed) continue;
-        r.ease->elapsed = std::min(r.ease->settings.Time, r.ease->elapsed + dt);
-        MaterialColorData* g = Group(r.type);
-        if (!g) continue;
-        Color c = Clamp01(Color::Lerp(r.from, r.to, r.ease->Progress()));
+    if (!ease) return;
+    Engine::Ref<LevelColors> self(this);
+    ease->OnUpdate = std::make_shared<std::vector<Bontu::Easing::EaseCallback>>();
+    ease->OnComplete = std::make_shared<std::vector<Bontu::Easing::EaseCallback>>();
+    ease->SetOnUpdate([self, type, current, target](EaseObject& e) {
+        LevelColors* colors = self.get();
+        MaterialColorData* g = colors ? colors->Group(type) : nullptr;
+        if (!g) {
+            e.Remove();
+            return;
+        }
+        Color c = Ease::EaseColor(e, current, target);
         if (auto* m = g->Get()) m->SetColor("_Color", c);
         g->currenColor = c;
-        g->timeLeft = r.ease->settings.Time - r.ease->elapsed;
-        if (r.ease->Progress() >= 1) {
-            g->finish = true;
-            r.ease->removed = true;
-        }
-    }
-    running_.erase(std::remove_if(running_.begin(), running_.end(),
-                                  [](const Running& r) { return r.ease->removed; }),
-                   running_.end());
+        g->timeLeft = e.EaseSettings().Time - e.Time();
+    });
+    ease->SetOnComplete([self, type](EaseObject&) {
+        if (LevelColors* colors = self.get())
+            if (MaterialColorData* g = colors->Group(type)) g->finish = true;
+    });
+    std::erase_if(started_, [](const auto& w) { return w.expired(); });
+    started_.push_back(ease);
 }
 
 void LevelColors::UpdateMat(MaterialColorData& mat, const ColorMoveFinish& col) {
@@ -102,6 +91,14 @@ void LevelColors::UpdateMat(MaterialColorData& mat, const ColorMoveFinish& col) 
 }
 
 void LevelColors::UpdateNow(const ColorLevel& color) {
+    for (const auto& w : started_)
+        if (auto e = w.lock()) {
+            // Frozen as well: a change queued this frame would still enter the table.
+            e->SetActive(false);
+            EasingManager::RemoveEaseObject(*e);
+        }
+    started_.clear();
+    oldEasing.reset();
     UpdateMat(background, color.background);
     UpdateMat(ground, color.ground);
     UpdateMat(line, color.line);

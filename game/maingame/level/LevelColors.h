@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "game/config/LevelState.h"
+#include "game/easing/EaseObject.h"
 
 namespace Engine {
 class Material;
@@ -25,20 +26,6 @@ struct MaterialColorData {
     Engine::Material* Get() const;
 };
 
-// The duration and curve of an eased change (linear: progress is elapsed / Time).
-struct ColorEaseSettings {
-    float Time = 1;
-    BR_FIELDS(Time)
-};
-
-// A running eased change of one group.
-struct ColorEase {
-    ColorEaseSettings settings;
-    float elapsed = 0;
-    bool removed = false;
-    float Progress() const { return settings.Time <= 0 ? 1.0f : elapsed / settings.Time; }
-};
-
 class LevelColors : public Engine::Component {
 public:
     enum class ColorType : int { background = 0, ground = 1, line = 2, obj = 3, deco = 4 };
@@ -46,7 +33,7 @@ public:
     // The last change started, and for which group.
     struct DataEasing {
         ColorType colorType = ColorType::background;
-        std::shared_ptr<ColorEase> easeObject;
+        std::shared_ptr<Bontu::Easing::EaseObject> easeObject;
     };
 
     static inline LevelColors* Instance = nullptr;
@@ -57,25 +44,21 @@ public:
 
     void Awake() override;
     void OnDestroy() override;
-    void Update() override;
 
-    void AddEase(ColorType type, Engine::Color target, std::shared_ptr<ColorEase> obj);
+    void AddEase(ColorType type, Engine::Color target,
+                 std::shared_ptr<Bontu::Easing::EaseObject> obj);
     Engine::Color GetCurrentColor(ColorType type, Engine::Color target);
-    void UpdateEase(std::shared_ptr<ColorEase> obj, ColorType type, Engine::Color current,
-                    Engine::Color target);
+    // Replaces obj's update and completion callbacks with the drive of one group.
+    void UpdateEase(const std::shared_ptr<Bontu::Easing::EaseObject>& obj, ColorType type,
+                    Engine::Color current, Engine::Color target);
+    // Also ends every change still running, so it cannot paint over the new colours.
     void UpdateNow(const Bontu::MainGame::ColorLevel& color);
     void UpdateMat(MaterialColorData& mat, const Bontu::MainGame::ColorMoveFinish& col);
     Bontu::MainGame::ColorLevel GetColor() const;
 
     MaterialColorData* Group(ColorType type);
-    size_t runningEases() const { return running_.size(); }
 
 private:
-    struct Running {
-        std::shared_ptr<ColorEase> ease;
-        ColorType type;
-        Engine::Color from, to;
-    };
-    std::vector<Running> running_;
     std::shared_ptr<DataEasing> oldEasing;
+    std::vector<std::weak_ptr<Bontu::Easing::EaseObject>> started_;
 };

@@ -4,10 +4,10 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/render/TextMesh.h"
 #include "game/audio/AudioManager.h"
 #include "game/config/EventsConfig.h"
 #include "game/config/GameConfig.h"
+#include "game/gameui/AttemptControl.h"
 #include "game/maingame/character/CharacterControlBase.h"
 #include "game/maingame/character/CharacterManager.h"
 #include "game/maingame/character/CharacterRun.h"
@@ -211,10 +211,11 @@ void LevelController::CreateAttemp(bool mirror) {
     Vec3 cam = CameraFollow::instance ? CameraFollow::instance->transform().position() : Vec3{};
     label->transform().SetPosition({cam.x, cam.y + 3.08f, 0});
     label->transform().SetLocalScale(mirror ? Vec3{-1, 1, 1} : Vec3{1, 1, 1});
-    std::string text = "Attempt " + std::to_string(GameConfig::attemp);
-    label->name = text;
-    // Until the label carries its own AttemptControl, its world text shows the number.
-    if (auto* mesh = label->GetComponentInChildren<Engine::TextMesh>(true)) mesh->text = text;
+    if (auto* control = label->GetComponent<GameUI::AttemptControl>()) {
+        control->SetUp(GameConfig::attemp);
+    } else {
+        Engine::Log::Warning("LevelController: the attempt label has no AttemptControl");
+    }
     label->SetActive(true);
     attemp = label;
 }
@@ -344,7 +345,9 @@ Engine::Task LevelController::OnCharacterDie() {
     }
     if (CameraFollow::instance && CameraFollow::instance->cameraControl) {
         CameraFollow::instance->cameraControl->Zoom(&current.cameraSize);
-        CameraFollow::instance->cameraControl->Fade(STATUS::OUT, 0);
+        CameraFollow::instance->cameraControl->Fade(
+            STATUS::OUT, Easing::EaseSettings(0, Easing::EaseData::defaultValue,
+                                              Easing::EaseCompleteMode::remove));
     }
     co_await Engine::Wait::EndOfFrame();
     CreateAttemp(current.island);
