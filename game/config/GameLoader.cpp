@@ -6,18 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
-#include "engine/core/World.h"
+#include "game/audio/AudioManager.h"
 #include "game/config/CharacterModels.h"
 #include "game/config/GameConfig.h"
 #include "game/model/GameManager.h"
-#if __has_include("game/audio/AudioManager.h")
-#include "game/audio/AudioManager.h"
-#define BR_HAS_AUDIO_MANAGER 1
-#endif
-#if __has_include("game/utilities/GameScenesLoader.h")
 #include "game/utilities/GameScenesLoader.h"
-#define BR_HAS_SCENES_LOADER 1
-#endif
 
 BR_REGISTER_COMPONENT(Bontu::Config::GameLoader)
 
@@ -235,18 +228,12 @@ void GameLoader::Update() {
 }
 
 Engine::Task GameLoader::LoadAudioMainMenu() {
-#ifdef BR_HAS_AUDIO_MANAGER
+    // Without an audio manager the menu opens silent rather than never.
     if (auto* audio = GameConfig::audioManager) {
         co_await audio->DownloadStartAudios();
         if (auto* again = GameConfig::audioManager) again->SetUp();
     }
-#endif
-#ifdef BR_HAS_SCENES_LOADER
     Utilities::GameScenesLoader::LoadMainMenu(nullptr);
-#else
-    Engine::World::Get().LoadScene("MainMenu");
-#endif
-    co_return;
 }
 
 }  // namespace Bontu::Config

@@ -1,11 +1,8 @@
 #include "game/model/SettingData.h"
 
+#include "game/audio/AudioManager.h"
 #include "game/config/GameConfig.h"
 #include "game/model/SavedRecord.h"
-#if __has_include("game/audio/AudioManager.h")
-#include "game/audio/AudioManager.h"
-#define BR_HAS_AUDIO_MANAGER 1
-#endif
 
 namespace Bontu::Model {
 
@@ -27,19 +24,15 @@ void SettingData::SetDefault() {
 
 void SettingData::UpdateSfx(float value) {
     sfx = value;
-#ifdef BR_HAS_AUDIO_MANAGER
     if (auto* audio = GameConfig::audioManager)
         if (auto* source = audio->audioEffect.get()) source->SetVolume(value);
-#endif
     Save();
 }
 
 void SettingData::UpdateMusic(float value) {
     music = value;
-#ifdef BR_HAS_AUDIO_MANAGER
     if (auto* audio = GameConfig::audioManager)
         if (auto* source = audio->audioBackground.get()) source->SetVolume(value);
-#endif
     Save();
 }
 

@@ -3,10 +3,12 @@
 #include "engine/audio/AudioFetch.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Settings.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/ServerAudioManager.h"
 #include "game/config/GameConfig.h"
+#include "game/config/GameLoader.h"
 #include "game/model/GameManager.h"
 #include "tests/fixtures/audio/Mp3Fixture.h"
 
@@ -41,6 +43,7 @@ protected:
         // "endStart" is missing and "LullwickMe" is not audio: both fail.
         AudioFixture::Write(dir / "data/audios/LullwickMe.mp3", std::string("not audio"));
         AudioFixture::Write(dir / "data/Scenes/Other.json", std::string(R"({"objects":[]})"));
+        AudioFixture::Write(dir / "data/Scenes/MainMenu.json", std::string(R"({"objects":[]})"));
     }
     void SetUp() override {
         World::Get().Reset();
@@ -263,6 +266,60 @@ TEST_F(AudioManagerTest, SetUpAppliesTheSavedVolumes) {
     manager->SetUp();
     EXPECT_FLOAT_EQ(manager->audioBackground->volume, 0.25f);
     EXPECT_FLOAT_EQ(manager->audioEffect->volume, 0.75f);
+}
+
+TEST_F(AudioManagerTest, StartupHandOverWaitsForTheClipsAppliesVolumesThenOpensTheMenu) {
+    auto& s = GameManager::Instance().settingData;
+    s.music = 0.2f;
+    s.sfx = 0.6f;
+    Bontu::Config::GameLoader loader;
+    runner->StartCoroutine(runner->RunToEnd(loader.LoadAudioMainMenu()));
+    Frames(1);  // the fetches land; the preload sees them next frame
+    EXPECT_NE(World::Get().sceneName(), "MainMenu");
+    EXPECT_FLOAT_EQ(manager->audioBackground->volume, 1);
+    Frames(2);
+    EXPECT_TRUE(runner->finished);
+    EXPECT_EQ(World::Get().sceneName(), "MainMenu");
+    EXPECT_FLOAT_EQ(manager->audioBackground->volume, 0.2f);
+    EXPECT_FLOAT_EQ(manager->audioEffect->volume, 0.6f);
+    manager->PlayAudioHome();  // the preloaded loop is in place
+    ASSERT_NE(manager->audioBackground->clip, nullptr);
+    EXPECT_EQ(manager->audioBackground->clip->name, "menuLoop.mp3");
+}
+
+TEST_F(AudioManagerTest, SettingVolumesReachTheSourcesAtOnceAndAreSaved) {
+    Preload();
+    manager->PlayAudioHome();
+    auto& s = GameManager::Instance().settingData;
+    s.UpdateMusic(0.3f);
+    s.UpdateSfx(0.7f);
+    EXPECT_FLOAT_EQ(manager->audioBackground->volume, 0.3f);
+    EXPECT_FLOAT_EQ(manager->audioEffect->volume, 0.7f);
+    EXPECT_TRUE(manager->audioBackground->isPlaying());  // a volume change never restarts
+    GameManager::ResetInstance();
+    auto& saved = GameManager::Instance().settingData;
+    EXPECT_FLOAT_EQ(saved.music, 0.3f);
+    EXPECT_FLOAT_EQ(saved.sfx, 0.7f);
+    // Without an audio manager the value is still stored.
+    World::Get().DestroyImmediate(manager->gameObject());
+    ASSERT_EQ(GameConfig::audioManager, nullptr);
+    saved.UpdateMusic(0.5f);
+    EXPECT_FLOAT_EQ(saved.music, 0.5f);
+}
+
+TEST_F(AudioManagerTest, PauseGameHoldsTimeAndAudioAndResumesBoth) {
+    Preload();
+    manager->PlayAudioHome();
+    manager->PlayAudioQuit();
+    GameConfig::SetPauseGame(true);
+    EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 0);
+    EXPECT_TRUE(Engine::AudioListener::pause());
+    manager->PlayAudioExplode();  // started while paused: held until the resume
+    GameConfig::SetPauseGame(false);
+    EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 1);
+    EXPECT_FALSE(Engine::AudioListener::pause());
+    EXPECT_TRUE(manager->audioEffect->isPlaying());
+    EXPECT_EQ(manager->audioEffect->clip->name, "explode.mp3");
 }
 
 TEST_F(AudioManagerTest, DefaultLevelNamesAreTheTwentyOneTitles) {
