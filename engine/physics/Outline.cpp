@@ -73,7 +73,7 @@ std::vector<Segment> VisibleBoundary(const Piece& self, const std::vector<Piece>
 }
 
 void Ghosts(const Segment& s, const std::vector<const Segment*>& candidates, Vec2& before,
-            Vec2& after) {
+            Vec2& after, Seam seam) {
     Vec2 dir = s.b - s.a;
     const Segment* prev = nullptr;
     const Segment* next = nullptr;
@@ -95,22 +95,23 @@ void Ghosts(const Segment& s, const std::vector<const Segment*>& candidates, Vec
             }
         }
     }
-    // Straight continuations are given a slight inward bend: Box2D then snaps deep
-    // contacts near the seam to the face normal instead of dropping them.
+    // Bent straight continuations: Box2D then snaps deep polygon contacts near the seam
+    // to the face normal instead of dropping them.
     auto turned = [](Vec2 v, float a) {
         float c = std::cos(a), sn = std::sin(a);
         return Vec2{c * v.x - sn * v.y, sn * v.x + c * v.y};
     };
     const float straight = 1e-3f, bend = 0.01f;
+    const bool bent = seam == Seam::Bent;
     if (!prev)
         before = s.a - Vec2{dir.y, -dir.x};
-    else if (std::fabs(prevTurn) < straight)
+    else if (bent && std::fabs(prevTurn) < straight)
         before = s.a - turned(dir, bend) * ((prev->b - prev->a).Length() / dir.Length());
     else
         before = prev->a;
     if (!next)
         after = s.b + Vec2{-dir.y, dir.x};
-    else if (std::fabs(nextTurn) < straight)
+    else if (bent && std::fabs(nextTurn) < straight)
         after = s.b + turned(dir, -bend) * ((next->b - next->a).Length() / dir.Length());
     else
         after = next->b;

@@ -24,9 +24,18 @@ struct Piece {
 // The boundary of `self` that remains visible next to `neighbours`.
 std::vector<Segment> VisibleBoundary(const Piece& self, const std::vector<Piece>& neighbours);
 
+// How a straight continuation of the outline is handed to Box2D.
+enum class Seam {
+    // Bent slightly inwards, so that polygons deep in a seam get the face normal.
+    Bent,
+    // Kept straight: circles need a neighbour that owns the shared vertex, and two bent
+    // neighbours would each leave a circle centred on the seam to the other.
+    Straight,
+};
+
 // The vertices before and after `s` on the outline, chosen among `candidates` (all
 // visible segments around it); a free end gets a right-angled corner.
 void Ghosts(const Segment& s, const std::vector<const Segment*>& candidates, Vec2& before,
-            Vec2& after);
+            Vec2& after, Seam seam = Seam::Bent);
 
 }  // namespace Engine::PhysicsOutline

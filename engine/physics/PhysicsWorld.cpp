@@ -36,7 +36,9 @@ constexpr uint64_t kClassBit = 1ull << 63;
 constexpr float kGridCell = 4.0f;
 constexpr float kFriction = 0.4f;
 
-enum class Kind : uintptr_t { Solid = 0, Outline = 1, Proxy = 2 };
+// Level outlines come twice: bent seams for polygons, straight seams for circles (see
+// PhysicsOutline::Seam); each set only meets its own kind of shape.
+enum class Kind : uintptr_t { Solid = 0, Outline = 1, Proxy = 2, RoundOutline = 3 };
 
 uintptr_t Pack(int slot, Kind k) {
     return (static_cast<uintptr_t>(slot + 1) << 2) | static_cast<uintptr_t>(k);
@@ -44,6 +46,11 @@ uintptr_t Pack(int slot, Kind k) {
 uintptr_t UserOf(const b2Fixture* f) { return const_cast<b2Fixture*>(f)->GetUserData().pointer; }
 int SlotOf(const b2Fixture* f) { return static_cast<int>(UserOf(f) >> 2) - 1; }
 Kind KindOf(const b2Fixture* f) { return static_cast<Kind>(UserOf(f) & 3); }
+bool IsOutline(Kind k) { return k == Kind::Outline || k == Kind::RoundOutline; }
+// Whether an outline edge of kind `k` is the one meant for `shape`.
+bool OutlineFor(Kind k, const b2Fixture* shape) {
+    return (k == Kind::RoundOutline) == (shape->GetType() == b2Shape::e_circle);
+}
 
 b2Vec2 B(Vec2 v) { return {v.x, v.y}; }
 Vec2 V(b2Vec2 v) { return {v.x, v.y}; }
@@ -415,7 +422,7 @@ public:
     // ---- queries -----------------------------------------------------------
 
     bool Eligible(const b2Fixture* f, uint32_t mask, const ColliderRec** out) const {
-        if (KindOf(f) == Kind::Outline) return false;
+        if (IsOutline(KindOf(f))) return false;
         int slot = SlotOf(f);
         if (slot < 0 || static_cast<size_t>(slot) >= colliders_.size()) return false;
         const ColliderRec& r = colliders_[static_cast<size_t>(slot)];
@@ -1027,6 +1034,7 @@ private:
                 for (const Segment& seg : colliders_[static_cast<size_t>(n)].outline)
                     around.push_back(&seg);
             b2FixtureDef def = FixtureDef(s, Kind::Outline, false);
+            b2FixtureDef roundDef = FixtureDef(s, Kind::RoundOutline, false);
             for (const Segment& seg : r.outline) {
                 Vec2 before, after;
                 PhysicsOutline::Ghosts(seg, around, before, after);
@@ -1034,6 +1042,11 @@ private:
                 edge.SetOneSided(B(before), B(seg.a), B(seg.b), B(after));
                 def.shape = &edge;
                 r.outlineFixtures.push_back(levelBody_->CreateFixture(&def));
+                PhysicsOutline::Ghosts(seg, around, before, after, PhysicsOutline::Seam::Straight);
+                b2EdgeShape roundEdge;
+                roundEdge.SetOneSided(B(before), B(seg.a), B(seg.b), B(after));
+                roundDef.shape = &roundEdge;
+                r.outlineFixtures.push_back(levelBody_->CreateFixture(&roundDef));
             }
         }
     }
@@ -1352,7 +1365,10 @@ private:
 };
 
 bool Filter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-    if (KindOf(a) == Kind::Proxy || KindOf(b) == Kind::Proxy) return false;
+    Kind ka = KindOf(a), kb = KindOf(b);
+    if (ka == Kind::Proxy || kb == Kind::Proxy) return false;
+    if (IsOutline(ka) && !OutlineFor(ka, b)) return false;
+    if (IsOutline(kb) && !OutlineFor(kb, a)) return false;
     const ColliderRec* ra = sys_.Rec(SlotOf(a));
     const ColliderRec* rb = sys_.Rec(SlotOf(b));
     if (!ra || !rb || ra == rb) return false;
