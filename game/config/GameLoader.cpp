@@ -8,6 +8,7 @@
 #include "engine/core/Template.h"
 #include "game/audio/AudioManager.h"
 #include "game/config/CharacterModels.h"
+#include "game/config/EventsConfig.h"
 #include "game/config/GameConfig.h"
 #include "game/model/GameManager.h"
 #include "game/utilities/GameScenesLoader.h"
@@ -44,6 +45,14 @@ bool GameLoader::startupDone() { return Done(); }
 void GameLoader::ClearStartupError() {
     ErrorText().clear();
     Done() = false;
+}
+
+void GameLoader::ResetGameState() {
+    GameConfig::ResetAll();
+    EventsConfig::ClearAll();
+    CharacterModels::instance = nullptr;
+    ClearStartupError();
+    Model::GameManager::ResetInstance();
 }
 
 bool GameLoader::Fail(const std::string& resource, const std::string& problem) {

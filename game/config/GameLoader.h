@@ -47,6 +47,10 @@ public:
     // "<resource>: <problem>" of the failure that stopped start-up, or "".
     static const std::string& startupError();
     static void ClearStartupError();
+    // Forgets everything start-up built (configuration, registry, saved-progress root,
+    // event handlers, start-up error), so that a start-up can run again in the same
+    // process (tests, benchmarks). Objects in the world are left to World::Reset.
+    static void ResetGameState();
     // True once the start-up work has run without error (the executable may go on).
     static bool startupDone();
 
