@@ -37,6 +37,34 @@ void SubmitRect(const UIDrawArgs& a, const Texture* tex, Rect r, Rect uv, Color 
     Draw::SubmitQuad(a.key, tex, corners, uv, c);
 }
 
+// The nine cells of a sliced image as one mesh over a 4 x 4 grid of shared vertices
+// (`xs`, `ys` in local units from the bottom left; `us`, `vs` the matching texture
+// coordinates). On an unrotated image the grid lines are snapped to whole pixels, so
+// neighbouring cells meet exactly at any canvas scale instead of leaving seams.
+void SubmitNineSlice(const UIDrawArgs& a, const Texture* tex, const float xs[4], const float ys[4],
+                     const float us[4], const float vs[4], Color c) {
+    bool upright = a.ax.y == 0 && a.ay.x == 0;
+    Vertex v[16];
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < 4; ++i) {
+            Vec2 p = a.ToScreen({xs[i], ys[j]});
+            if (upright) p = {std::round(p.x), std::round(p.y)};
+            v[j * 4 + i] = {p, c, {us[i], vs[j]}};
+        }
+    int idx[54];
+    int n = 0;
+    for (int j = 0; j < 3; ++j)
+        for (int i = 0; i < 3; ++i) {
+            if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+            // Top left, top right, bottom right, bottom left, as a quad is submitted.
+            int tl = (j + 1) * 4 + i, tr = tl + 1, br = j * 4 + i + 1, bl = j * 4 + i;
+            if (v[tl].position.x == v[tr].position.x || v[tl].position.y == v[bl].position.y)
+                continue;
+            for (int k : {tl, tr, br, tl, br, bl}) idx[n++] = k;
+        }
+    if (n > 0) Draw::Submit(a.key, tex, v, 16, idx, n);
+}
+
 // Point where a ray from the centre at `angle` (radians, 0 = +x, counter-clockwise)
 // leaves the rectangle.
 Vec2 EdgePoint(Rect r, float angle) {
@@ -93,13 +121,7 @@ void Image::Draw(const UIDrawArgs& a) const {
         // v runs down the image: bottom of the sprite is the largest v.
         float vs[4] = {uv.y + uv.height, uv.y + uv.height * (1 - s->border[1] / s->pixelSize.y),
                        uv.y + uv.height * s->border[3] / s->pixelSize.y, uv.y};
-        for (int j = 0; j < 3; ++j)
-            for (int i = 0; i < 3; ++i) {
-                Rect cell{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
-                if (cell.width <= 0 || cell.height <= 0) continue;
-                SubmitRect(a, tex, cell, {us[i], vs[j + 1], us[i + 1] - us[i], vs[j] - vs[j + 1]},
-                           c);
-            }
+        SubmitNineSlice(a, tex, xs, ys, us, vs, c);
         return;
     }
 
