@@ -314,12 +314,15 @@ TEST_F(AudioManagerTest, PauseGameHoldsTimeAndAudioAndResumesBoth) {
     GameConfig::SetPauseGame(true);
     EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 0);
     EXPECT_TRUE(Engine::AudioListener::pause());
-    manager->PlayAudioExplode();  // started while paused: held until the resume
+    GameConfig::checkpoint = true;  // a practice death keeps the music
+    manager->PlayAudioExplode();    // started while paused: held until the resume
+    Frames(3);                      // held output is not taken for ended
     GameConfig::SetPauseGame(false);
     EXPECT_FLOAT_EQ(Engine::Time::timeScale(), 1);
     EXPECT_FALSE(Engine::AudioListener::pause());
     EXPECT_TRUE(manager->audioEffect->isPlaying());
     EXPECT_EQ(manager->audioEffect->clip->name, "explode.mp3");
+    EXPECT_TRUE(manager->audioBackground->isPlaying());
 }
 
 TEST_F(AudioManagerTest, DefaultLevelNamesAreTheTwentyOneTitles) {
