@@ -111,7 +111,8 @@ void TraceWriter::CheckEvents(const State& now) {
         if ((now.gravity >= 0) != (last_.gravity >= 0))
             Event("gravity", std::string(",\"sign\":") + (now.gravity >= 0 ? "1" : "-1"));
         if (now.size != last_.size) Event("size", ",\"size\":" + Num(now.size));
-        if (now.speed != last_.speed) Event("speed", ",\"speed\":" + Num(now.speed));
+        if (now.speed != last_.speed && now.speed > 0 && last_.speed > 0)
+            Event("speed", ",\"speed\":" + Num(now.speed));
     }
     bool completed = LevelController::Summary().completed;
     if (completed && !wasCompleted_) Event("complete");

@@ -9,6 +9,29 @@ namespace Engine {
 
 // ---- reader ----------------------------------------------------------------
 
+JsonValue ParseJsonText(std::string_view text, std::string* where) {
+    try {
+        return JsonValue::parse(text);
+    } catch (const nlohmann::json::parse_error& e) {
+        if (where) {
+            size_t byte = e.byte > 0 ? e.byte - 1 : 0;
+            int line = 1, column = 1;
+            for (size_t i = 0; i < byte && i < text.size(); ++i) {
+                if (text[i] == '\n') {
+                    ++line;
+                    column = 1;
+                } else {
+                    ++column;
+                }
+            }
+            *where = "line " + std::to_string(line) + ", column " + std::to_string(column);
+        }
+    } catch (const std::exception&) {
+        if (where) *where = "";
+    }
+    return JsonValue(JsonValue::value_t::discarded);
+}
+
 JsonReader::JsonReader(const JsonValue& root, std::string location, bool strict)
     : FieldVisitor(Mode::Read), strict_(strict) {
     stack_.push_back({&root, std::move(location), 0, {}});
@@ -286,9 +309,10 @@ std::string Write(const VisitFn& visit, bool pretty) {
 
 bool Read(std::string_view text, const VisitFn& visit, std::string* error,
           const std::string& source, bool strict) {
-    JsonValue root = JsonValue::parse(text, nullptr, false);
+    std::string where;
+    JsonValue root = ParseJsonText(text, &where);
     if (root.is_discarded()) {
-        if (error) *error = source + ": invalid JSON";
+        if (error) *error = source + ": invalid JSON" + (where.empty() ? "" : " at " + where);
         return false;
     }
     if (!root.is_object()) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Reflect.h"
@@ -11,6 +12,10 @@
 namespace Engine {
 
 using JsonValue = nlohmann::ordered_json;
+
+// Parses JSON text; on a syntax error returns a discarded value and sets *where to
+// "line L, column C".
+JsonValue ParseJsonText(std::string_view text, std::string* where);
 
 class JsonReader : public FieldVisitor {
 public:

@@ -275,12 +275,13 @@ GameObject* Build(const Template::Node& n, GameObject* parent) {
 
 std::shared_ptr<Template> Template::Parse(const std::string& text, const std::string& source,
                                           std::string* error) {
-    JsonValue j = JsonValue::parse(text, nullptr, false);
+    std::string where;
+    JsonValue j = ParseJsonText(text, &where);
     auto fail = [&](const std::string& m) {
         if (error) *error = source + ": " + m;
         return nullptr;
     };
-    if (j.is_discarded()) return fail("invalid JSON");
+    if (j.is_discarded()) return fail("invalid JSON" + (where.empty() ? "" : " at " + where));
     auto t = std::make_shared<Template>();
     t->source_ = source;
     Parser p(source);

@@ -58,6 +58,7 @@ TEST(RecordTest, BadTextIsReportedWithItsPlace) {
     };
     const Case cases[] = {
         {"{", "cfg: invalid JSON"},
+        {"{\n  \"speed\": ,\n}", "cfg: invalid JSON at line 2, column 12"},
         {"[1,2]", "cfg: expected a JSON object"},
         {R"({"speed":"fast"})", "cfg: /speed: expected a number"},
         {R"({"items":[{"count":"x"}]})", "cfg: /items/0/count: expected a whole number"},
