@@ -52,9 +52,9 @@ float Camera::pixelsPerUnit() const {
     return orthographicSize > 1e-6f ? r.height / (2 * orthographicSize) : 0;
 }
 
-Mat34 Camera::WorldToView() const {
+Mat34 Camera::WorldToView(Vec3 offset) const {
     // Inverse of the camera's rigid pose (scale does not affect the view).
-    Vec3 p = transform().position();
+    Vec3 p = transform().position() + offset;
     Quat inv = transform().rotation().Inverse();
     Mat34 r = Mat34::TRS({}, inv, {1, 1, 1});
     Vec3 t = r.Point(-p);
@@ -64,7 +64,9 @@ Mat34 Camera::WorldToView() const {
     return r;
 }
 
-RenderView Camera::View(int pass) const {
+RenderView Camera::View(int pass) const { return ViewFrom(pass, drawOffset); }
+
+RenderView Camera::ViewFrom(int pass, Vec3 offset) const {
     RenderView v;
     v.camera = this;
     v.viewport = pixelRect();
@@ -74,7 +76,7 @@ RenderView Camera::View(int pass) const {
     float a = aspect();
     float sx = v.viewport.width / (2 * size * a);
     v.pixelsPerUnit = sy;
-    Mat34 view = WorldToView();
+    Mat34 view = WorldToView(offset);
     float cx = v.viewport.x + v.viewport.width * 0.5f, cy = v.viewport.y + v.viewport.height * 0.5f;
     for (int j = 0; j < 4; ++j) {
         v.worldToScreen.m[0][j] = view.m[0][j] * sx;
@@ -86,7 +88,9 @@ RenderView Camera::View(int pass) const {
     return v;
 }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 world) const { return View(0).worldToScreen.Point(world); }
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    return ViewFrom(0, {}).worldToScreen.Point(world);
+}
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
     RenderView v = View(0);

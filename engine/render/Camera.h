@@ -49,6 +49,10 @@ public:
     // Viewport points: 0..1 across the viewport from the bottom left.
     Vec3 WorldToViewportPoint(Vec3 world) const;
     Vec3 ViewportToWorldPoint(Vec3 viewport) const;
+    // Added to the camera's position for drawing only (world units): a rig that follows
+    // an interpolated body sets it each frame so the view moves with the drawn body.
+    // The point conversions above keep to the transform.
+    Vec3 drawOffset{};
     // The view used for drawing.
     RenderView View(int pass) const;
 
@@ -60,7 +64,8 @@ public:
     static const std::vector<Camera*>& All();
 
 private:
-    Mat34 WorldToView() const;  // camera-local coordinates
+    Mat34 WorldToView(Vec3 offset) const;  // camera-local coordinates
+    RenderView ViewFrom(int pass, Vec3 offset) const;
     float aspectOverride_ = 0;
     bool registered_ = false;
 };

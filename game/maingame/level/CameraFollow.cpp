@@ -6,6 +6,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/Camera.h"
 #include "game/config/EventsConfig.h"
 #include "game/maingame/character/CharacterRun.h"
 #include "game/maingame/level/CameraControl.h"
@@ -95,6 +97,7 @@ Vec3 CameraFollow::NewPosition(float frameTime) {
     Engine::GameObject* t = target.get();
     Vec3 dest = t ? Vec3{t->transform().position().x, t->transform().position().y, cam.z} : cam;
     float y;
+    followingY_ = false;
     if (Y_FixPos) {
         float k = Engine::Mathf::Clamp01(speedMoveCameraFixed * Engine::Time::fixedDeltaTime());
         y = cam.y + (*Y_FixPos - cam.y) * k;
@@ -103,12 +106,32 @@ Vec3 CameraFollow::NewPosition(float frameTime) {
         float f = (focusOffset_Y > 0 && focusOffset_Y < d) ? focusOffset_Y / d : 2.0f;
         f = Engine::Mathf::Clamp01(f);
         float goal = dest.y + f * (cam.y - dest.y);
+        followingY_ = t && f < 1;
         y = SmoothDamp(cam.y, goal, yVelocity, smoothTime, frameTime);
     }
     return {dest.x + offsetPos_X, y, dest.z};
 }
 
+Vec3 CameraFollow::DrawOffset() const {
+    Engine::GameObject* t = target.get();
+    if (!t || (!followingX_ && !followingY_)) return {};
+    const Engine::Transform& tr = t->transform();
+    Vec3 d = Engine::Physics2D::InterpolatedPosition(tr, Engine::Physics2D::InterpolationAlpha()) -
+             tr.position();
+    return {followingX_ ? d.x : 0, followingY_ ? d.y : 0, 0};
+}
+
 void CameraFollow::LateUpdate() {
+    followingX_ = followingY_ = false;
+    MoveRig();
+    if (!followingX_) followingY_ = false;
+    // Drawing only: the rig itself, the map's end and the published position stay on the
+    // fixed-step poses.
+    if (auto* cam = gameObject()->GetComponentInChildren<Engine::Camera>())
+        cam->drawOffset = DrawOffset();
+}
+
+void CameraFollow::MoveRig() {
     if (!follow) return;
     if (!endGame) {
         remaiDistance = mapLength - transform().position().x;
@@ -120,6 +143,7 @@ void CameraFollow::LateUpdate() {
     }
     if (follow && !endGame && characterRun && characterRun->follow) {
         Vec3 p = NewPosition(Engine::Time::deltaTime());
+        followingX_ = true;
         transform().SetPosition(p);
         EventsConfig::UpdatePosition(p);
     }

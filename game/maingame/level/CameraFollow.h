@@ -52,8 +52,13 @@ public:
     // The new rig position for this frame (the follow rule), without moving the rig.
     Engine::Vec3 NewPosition(float frameTime);
     std::optional<float> fixedHeight() const { return Y_FixPos; }
+    // How far the drawn view is moved from the rig this frame: the target's drawn
+    // (interpolated) pose less its physics pose, along the axes the rig is following.
+    Engine::Vec3 DrawOffset() const;
 
 private:
+    void MoveRig();
+
     float angles = 4;
     float angleY = 179;
     float speedRot = 700;
@@ -62,6 +67,7 @@ private:
     float smoothTime = 0.03f;
     float yVelocity = 0;
     float speedMoveCameraFixed = 3;
+    bool followingX_ = false, followingY_ = false;  // axes tied to the target this frame
     int gameoverHandler_ = 0;
 };
 
