@@ -402,6 +402,127 @@ void ReleaseDeviceTextures() {
     for (auto* t : LiveTextures()) t->ReleaseDeviceCopy();
 }
 
+// Big triangles and triangles reaching off screen are split and clipped to the frame
+// before they reach the renderer: the software renderer (headless runs) drew parts of
+// large background tiles with the wrong texture or not at all.
+namespace {
+SDL_Vertex Mix(const SDL_Vertex& a, const SDL_Vertex& b, float t) {
+    auto lerp = [t](float x, float y) { return x + (y - x) * t; };
+    auto lerp8 = [t](Uint8 x, Uint8 y) {
+        return static_cast<Uint8>(std::lround(x + (static_cast<float>(y) - x) * t));
+    };
+    SDL_Vertex v;
+    v.position = {lerp(a.position.x, b.position.x), lerp(a.position.y, b.position.y)};
+    v.color = {lerp8(a.color.r, b.color.r), lerp8(a.color.g, b.color.g),
+               lerp8(a.color.b, b.color.b), lerp8(a.color.a, b.color.a)};
+    v.tex_coord = {lerp(a.tex_coord.x, b.tex_coord.x), lerp(a.tex_coord.y, b.tex_coord.y)};
+    return v;
+}
+
+// Sutherland-Hodgman against the four sides of [lo, hi]; the result as a fan.
+void ClipTriangle(const SDL_Vertex* tri, SDL_FPoint lo, SDL_FPoint hi,
+                  std::vector<SDL_Vertex>& outV, std::vector<int>& outI) {
+    std::vector<SDL_Vertex> poly(tri, tri + 3), next;
+    for (int side = 0; side < 4 && !poly.empty(); ++side) {
+        auto dist = [&](const SDL_Vertex& v) {
+            switch (side) {
+                case 0:
+                    return v.position.x - lo.x;
+                case 1:
+                    return hi.x - v.position.x;
+                case 2:
+                    return v.position.y - lo.y;
+                default:
+                    return hi.y - v.position.y;
+            }
+        };
+        next.clear();
+        for (size_t i = 0; i < poly.size(); ++i) {
+            const SDL_Vertex& a = poly[i];
+            const SDL_Vertex& b = poly[(i + 1) % poly.size()];
+            float da = dist(a), db = dist(b);
+            if (da >= 0) next.push_back(a);
+            if ((da >= 0) != (db >= 0)) next.push_back(Mix(a, b, da / (da - db)));
+        }
+        poly.swap(next);
+    }
+    if (poly.size() < 3) return;
+    int base = static_cast<int>(outV.size());
+    outV.insert(outV.end(), poly.begin(), poly.end());
+    for (size_t i = 1; i + 1 < poly.size(); ++i) {
+        outI.push_back(base);
+        outI.push_back(base + static_cast<int>(i));
+        outI.push_back(base + static_cast<int>(i) + 1);
+    }
+}
+
+// Large triangles are split into four before clipping: the software renderer
+// drops parts of big textured triangles.
+void Subdivide(const SDL_Vertex* tri, SDL_FPoint lo, SDL_FPoint hi, std::vector<SDL_Vertex>& outV,
+               std::vector<int>& outI, int depth) {
+    float minx = std::min({tri[0].position.x, tri[1].position.x, tri[2].position.x});
+    float maxx = std::max({tri[0].position.x, tri[1].position.x, tri[2].position.x});
+    float miny = std::min({tri[0].position.y, tri[1].position.y, tri[2].position.y});
+    float maxy = std::max({tri[0].position.y, tri[1].position.y, tri[2].position.y});
+    if (maxx < lo.x || minx > hi.x || maxy < lo.y || miny > hi.y) return;
+    if (depth < 4 && (maxx - minx > 256 || maxy - miny > 256)) {
+        SDL_Vertex m01 = Mix(tri[0], tri[1], 0.5f), m12 = Mix(tri[1], tri[2], 0.5f),
+                   m20 = Mix(tri[2], tri[0], 0.5f);
+        const SDL_Vertex parts[4][3] = {
+            {tri[0], m01, m20}, {m01, tri[1], m12}, {m20, m12, tri[2]}, {m01, m12, m20}};
+        for (auto& p : parts) Subdivide(p, lo, hi, outV, outI, depth + 1);
+        return;
+    }
+    bool inside = minx >= lo.x && maxx <= hi.x && miny >= lo.y && maxy <= hi.y;
+    if (inside) {
+        int base = static_cast<int>(outV.size());
+        outV.insert(outV.end(), tri, tri + 3);
+        outI.insert(outI.end(), {base, base + 1, base + 2});
+    } else {
+        ClipTriangle(tri, lo, hi, outV, outI);
+    }
+}
+
+// Draws indexed triangles, clipping only those that reach well outside the frame.
+void RenderClipped(SDL_Renderer* r, SDL_Texture* tex, const SDL_Vertex* v, int vCount,
+                   const int* idx, int iCount, Vec2 screen) {
+    const float margin = 64;
+    SDL_FPoint lo{-margin, -margin}, hi{screen.x + margin, screen.y + margin};
+    auto outside = [&](const SDL_Vertex& p) {
+        return p.position.x < lo.x || p.position.y < lo.y || p.position.x > hi.x ||
+               p.position.y > hi.y;
+    };
+    bool any = false;
+    for (int i = 0; i < vCount && !any; ++i) any = outside(v[i]);
+    auto big = [](const SDL_Vertex* t) {
+        float minx = std::min({t[0].position.x, t[1].position.x, t[2].position.x});
+        float maxx = std::max({t[0].position.x, t[1].position.x, t[2].position.x});
+        float miny = std::min({t[0].position.y, t[1].position.y, t[2].position.y});
+        float maxy = std::max({t[0].position.y, t[1].position.y, t[2].position.y});
+        return maxx - minx > 512 || maxy - miny > 512;
+    };
+    for (int t = 0; t + 2 < iCount && !any; t += 3) {
+        SDL_Vertex tri[3] = {v[idx[t]], v[idx[t + 1]], v[idx[t + 2]]};
+        any = big(tri);
+    }
+    if (!any) {
+        SDL_RenderGeometry(r, tex, v, vCount, idx, iCount);
+        return;
+    }
+    static std::vector<SDL_Vertex> outV;
+    static std::vector<int> outI;
+    outV.clear();
+    outI.clear();
+    for (int t = 0; t + 2 < iCount; t += 3) {
+        SDL_Vertex tri[3] = {v[idx[t]], v[idx[t + 1]], v[idx[t + 2]]};
+        Subdivide(tri, lo, hi, outV, outI, 0);
+    }
+    if (!outI.empty())
+        SDL_RenderGeometry(r, tex, outV.data(), static_cast<int>(outV.size()), outI.data(),
+                           static_cast<int>(outI.size()));
+}
+}  // namespace
+
 void Render() {
     Prepare();
     auto& q = Q();
@@ -443,9 +564,8 @@ void Render() {
             b.blend == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
         if (tex) SDL_SetTextureBlendMode(tex, mode);
         SDL_SetRenderDrawBlendMode(gRenderer, mode);
-        SDL_RenderGeometry(gRenderer, tex, q.sdlVertices.data() + b.vStart,
-                           static_cast<int>(b.vCount), q.sdlIndices.data() + b.iStart,
-                           static_cast<int>(b.iCount));
+        RenderClipped(gRenderer, tex, q.sdlVertices.data() + b.vStart, static_cast<int>(b.vCount),
+                      q.sdlIndices.data() + b.iStart, static_cast<int>(b.iCount), gScreen);
     }
     if (!clips.empty()) SDL_RenderSetClipRect(gRenderer, nullptr);
 }
