@@ -167,3 +167,19 @@ TEST_F(DrawTest, MissingFontFallsBackToTheBuiltInOne) {
 }
 
 }  // namespace
+
+TEST_F(DrawTest, HugeAndOffscreenSpritesStillCoverTheWholeFrame) {
+    MakeCamera({0, 0, 1, 1});
+    // Far larger than the frame and off centre: drawn split and clipped to the screen.
+    auto* big = Sprite("Big", {7, -4, 0}, kRed);
+    big->transform().SetLocalScale({60, 60, 1});
+    auto* half = Sprite("Half", {0, 0, 0}, kGreen, "Default", 1);
+    half->SetSprite("Atlases/test/half");
+    half->transform().SetLocalScale({30, 30, 1});
+    auto shot = Frame();
+    for (auto [x, y] : {std::pair{0, 0}, {kW - 1, 0}, {0, kH - 1}, {kW - 1, kH - 1}, {80, 45}})
+        EXPECT_TRUE(Near(shot.At(x, y), kRed) || Near(shot.At(x, y), kGreen)) << x << "," << y;
+    // The "half" region is lit only on its left: texture coordinates survive the split.
+    EXPECT_TRUE(Near(shot.At(20, 45), kGreen));
+    EXPECT_TRUE(Near(shot.At(140, 45), kRed));
+}
