@@ -114,6 +114,10 @@ void TraceWriter::CheckEvents(const State& now) {
         if (now.speed != last_.speed && now.speed > 0 && last_.speed > 0)
             Event("speed", ",\"speed\":" + Num(now.speed));
     }
+    CheckCompleted();
+}
+
+void TraceWriter::CheckCompleted() {
     bool completed = LevelController::Summary().completed;
     if (completed && !wasCompleted_) Event("complete");
     wasCompleted_ = completed;
@@ -151,6 +155,8 @@ void TraceWriter::AfterPhysics() {
 }
 
 void TraceWriter::EndFrame() {
+    // The end of the map is found by the camera after the fixed steps of a frame.
+    if (started_) CheckCompleted();
     if (out_) std::fflush(out_);
 }
 

@@ -28,6 +28,7 @@ private:
     void Event(const char* name, const std::string& extra = "");
     void WriteState(const char* key, const State& s, std::string& line) const;
     void CheckEvents(const State& now);
+    void CheckCompleted();
 
     FILE* out_ = nullptr;
     uint64_t step_ = 0;
