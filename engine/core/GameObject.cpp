@@ -42,9 +42,17 @@ GameObject* GameObject::root() {
     return o;
 }
 
+void GameObject::AdjustSubtreeMarks(int delta) {
+    for (GameObject* o = this; o; o = o->parent_) o->subtreeMarks_ += delta;
+}
+
 void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
+    if (subtreeMarks_ != 0) {
+        for (GameObject* o = parent_; o; o = o->parent_) o->subtreeMarks_ -= subtreeMarks_;
+        for (GameObject* o = newParent; o; o = o->parent_) o->subtreeMarks_ += subtreeMarks_;
+    }
     Vec3 pos = transform_.position();
     Quat rot = transform_.rotation();
     Vec3 scale = transform_.lossyScale();

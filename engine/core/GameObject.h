@@ -63,6 +63,11 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // Counts that engine modules keep per subtree (the physics layer counts its bodies
+    // and colliders), so a moved object can skip subtrees with nothing to update.
+    void AdjustSubtreeMarks(int delta);
+    int subtreeMarks() const { return subtreeMarks_; }
+
     bool destroyRequested() const { return destroyRequested_; }
     bool keepOnLoad() const { return keepOnLoad_; }
     const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
@@ -81,6 +86,7 @@ private:
     bool activeInHierarchy_ = false;
     bool destroyRequested_ = false;
     bool keepOnLoad_ = false;
+    int subtreeMarks_ = 0;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     std::vector<std::unique_ptr<Component>> components_;

@@ -200,6 +200,7 @@ public:
         def.userData.pointer = static_cast<uintptr_t>(slot);
         b.body = world_->CreateBody(&def);
         rt.slot = slot;
+        rb.gameObject()->AdjustSubtreeMarks(1);
         rt.body = b.body;
         rt.prevPosition = rt.curPosition = pos;
         rt.prevAngle = rt.curAngle = angle;
@@ -226,6 +227,7 @@ public:
         b = BodyRec{};
         freeBodies_.push_back(rt.slot);
         rt.slot = -1;
+        rb.gameObject()->AdjustSubtreeMarks(-1);
         rt.body = nullptr;
         ReleaseOne();
     }
@@ -241,6 +243,7 @@ public:
         r.alive = true;
         r.layer = c.gameObject()->layer;
         rt.slot = slot;
+        c.gameObject()->AdjustSubtreeMarks(1);
         ++live_;
         Queue(r);
     }
@@ -258,6 +261,7 @@ public:
         r = ColliderRec{};
         freeColliders_.push_back(slot);
         rt.slot = -1;
+        c.gameObject()->AdjustSubtreeMarks(-1);
         ReleaseOne();
     }
 
@@ -274,6 +278,7 @@ public:
     }
 
     void MarkMoved(GameObject& obj) {
+        if (obj.subtreeMarks() == 0) return;  // no body or collider below
         for (auto& cp : obj.components()) {
             Component* comp = cp.get();
             if (auto* c = dynamic_cast<Collider2D*>(comp)) {

@@ -44,17 +44,26 @@ struct Search {
             }
             if (r.deathTime > death + s.step / 2) options.push_back({i, r.deathTime});
         }
-        // The press that survives longest first; a later press breaks a tie (it leaves
-        // more room for the next one).
-        std::stable_sort(options.begin(), options.end(),
-                         [](const Option& a, const Option& b) { return a.reach > b.reach; });
-        int tried = 0;
-        double lastReach = -1;
-        for (auto& o : options) {
-            if (tried >= s.branches) break;
-            if (std::fabs(o.reach - lastReach) < 1e-6) continue;  // same outcome, same branch
-            lastReach = o.reach;
-            ++tried;
+        // The outcomes that survive longest first. Presses with the same outcome can
+        // still differ later (a jump landing early leaves room for the next one), so
+        // each outcome is tried with its latest, earliest and middle press.
+        std::stable_sort(options.begin(), options.end(), [&](const Option& a, const Option& b) {
+            if (std::fabs(a.reach - b.reach) > 1e-6) return a.reach > b.reach;
+            return tries[a.index].back() > tries[b.index].back();
+        });
+        std::vector<Option> order;
+        int outcomes = 0;
+        for (size_t i = 0; i < options.size() && outcomes < s.branches;) {
+            size_t j = i;
+            while (j < options.size() && std::fabs(options[j].reach - options[i].reach) < 1e-6) ++j;
+            for (size_t k : {i, j - 1, (i + j - 1) / 2})
+                if (std::none_of(order.begin(), order.end(),
+                                 [&](const Option& o) { return o.index == options[k].index; }))
+                    order.push_back(options[k]);
+            ++outcomes;
+            i = j;
+        }
+        for (auto& o : order) {
             out.furthest = std::max(out.furthest, o.reach);
             auto next = tries[o.index];
             if (Extend(next, o.reach)) {
