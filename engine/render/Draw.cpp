@@ -52,6 +52,7 @@ void Texture::ReleaseDeviceCopy() const {
 }
 
 SDL_Texture* Texture::Get(SDL_Renderer* renderer) const {
+    Decode();
     if (!surface_ || !renderer) return nullptr;
     if (device_ && owner_ == renderer && !dirty_) return device_;
     if (device_ && owner_ == renderer && dirty_) {
@@ -71,7 +72,39 @@ SDL_Texture* Texture::Get(SDL_Renderer* renderer) const {
     return device_;
 }
 
+void Texture::Decode() const {
+    if (pendingFile_.empty()) return;
+    std::string file;
+    file.swap(pendingFile_);
+    surface_ = DecodePng(file);
+    if (!surface_) {
+        failed_ = true;
+        return;
+    }
+    if (surface_->w != width_ || surface_->h != height_)
+        Log::Warning("image " + file + ": its atlas gives another size");
+    width_ = surface_->w;
+    height_ = surface_->h;
+}
+
+std::shared_ptr<Texture> Texture::LoadPngWhenDrawn(const std::string& file, int width, int height) {
+    if (!Resources::FileExists(file)) {
+        Log::Error("image " + file + ": file not found");
+        return nullptr;
+    }
+    auto t = std::make_shared<Texture>(nullptr, file);
+    t->pendingFile_ = file;
+    t->width_ = width;
+    t->height_ = height;
+    return t;
+}
+
 std::shared_ptr<Texture> Texture::LoadPng(const std::string& file) {
+    SDL_Surface* rgba = DecodePng(file);
+    return rgba ? std::make_shared<Texture>(rgba, file) : nullptr;
+}
+
+SDL_Surface* Texture::DecodePng(const std::string& file) {
     auto bytes = Resources::ReadFile(file);
     if (!bytes) {
         Log::Error("image " + file + ": file not found");
@@ -86,11 +119,8 @@ std::shared_ptr<Texture> Texture::LoadPng(const std::string& file) {
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
-    if (!rgba) {
-        Log::Error("image " + file + ": " + SDL_GetError());
-        return nullptr;
-    }
-    return std::make_shared<Texture>(rgba, file);
+    if (!rgba) Log::Error("image " + file + ": " + SDL_GetError());
+    return rgba;
 }
 
 std::shared_ptr<Texture> CreateTexture(int width, int height, const unsigned char* rgba) {
@@ -128,7 +158,13 @@ std::shared_ptr<Atlas> ParseAtlas(const std::string& path, const std::string& te
     std::string dir = path.substr(0, path.find_last_of('/') + 1);
     if (path.find('/') == std::string::npos) dir.clear();
     auto atlas = std::make_shared<Atlas>();
-    atlas->texture = Texture::LoadPng(dir + j["image"].get<std::string>());
+    const std::string image = dir + j["image"].get<std::string>();
+    if (j.contains("width") && j.contains("height") && j["width"].is_number_integer() &&
+        j["height"].is_number_integer() && j["width"].get<int>() > 0 && j["height"].get<int>() > 0)
+        atlas->texture =
+            Texture::LoadPngWhenDrawn(image, j["width"].get<int>(), j["height"].get<int>());
+    else
+        atlas->texture = Texture::LoadPng(image);
     if (!atlas->texture) return fail("image " + j["image"].get<std::string>() + " cannot be read");
     const float tw = static_cast<float>(atlas->texture->width());
     const float th = static_cast<float>(atlas->texture->height());

@@ -23,8 +23,11 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::string& name() const { return name_; }
-    bool isWhite() const { return surface_ == nullptr; }
-    SDL_Surface* surface() const { return surface_; }
+    bool isWhite() const { return surface_ == nullptr && pendingFile_.empty() && !failed_; }
+    SDL_Surface* surface() const {
+        Decode();
+        return surface_;
+    }
     // The renderer's copy; nullptr for the white texture (plain vertex colours).
     SDL_Texture* Get(SDL_Renderer* renderer) const;
     // The pixels changed (glyph caches): the renderer's copy is refreshed on next use.
@@ -33,13 +36,21 @@ public:
 
     // A PNG of the data folder; nullptr and a message when it cannot be read.
     static std::shared_ptr<Texture> LoadPng(const std::string& file);
+    // A PNG whose size is known (from its atlas): decoded when first drawn, so runs
+    // that draw nothing never decode it.
+    static std::shared_ptr<Texture> LoadPngWhenDrawn(const std::string& file, int width,
+                                                     int height);
 
 private:
-    SDL_Surface* surface_ = nullptr;
+    static SDL_Surface* DecodePng(const std::string& file);
+    void Decode() const;
+    mutable SDL_Surface* surface_ = nullptr;
+    mutable std::string pendingFile_;
+    mutable bool failed_ = false;
     mutable SDL_Texture* device_ = nullptr;
     mutable SDL_Renderer* owner_ = nullptr;
     mutable bool dirty_ = false;
-    int width_ = 1, height_ = 1;
+    mutable int width_ = 1, height_ = 1;
     std::string name_;
 };
 
