@@ -7,12 +7,21 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/InputScript.h"
+#include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Settings.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Draw.h"
+#include "game/config/EventsConfig.h"
+#include "game/config/GameConfig.h"
 #include "game/config/GameLoader.h"
+#include "game/maingame/level/LevelController.h"
+#include "game/model/GameManager.h"
+#include "game/utilities/GameScenesLoader.h"
 
 namespace {
 
@@ -80,6 +89,109 @@ BENCHMARK(BM_ColdStartToMainMenu)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_SecondStartToMainMenu(benchmark::State& state) { StartUp(state, true); }
 BENCHMARK(BM_SecondStartToMainMenu)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// From the main menu: opens "MainGame" with level 1 and runs until its first frame.
+bool OpenLevelOne() {
+    auto& world = Engine::World::Get();
+    Bontu::Model::GameManager::Instance().levelData.SetLevel(0);
+    Bontu::Config::GameConfig::checkpoint = false;
+    if (!world.LoadSceneNow("MainGame")) return false;
+    world.Frame(1.0 / 60);
+    return Bontu::MainGame::LevelController::instance != nullptr;
+}
+
+void BM_LoadMainGameLevelOneToFirstFrame(benchmark::State& state) {
+    ForgetTheRun(false);
+    if (RunToFirstMenuFrame() < 0) return state.SkipWithError("start-up failed");
+    for (auto _ : state) {
+        if (!OpenLevelOne()) return state.SkipWithError("level 1 did not load");
+        state.PauseTiming();
+        Engine::World::Get().LoadSceneNow("MainMenu");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_LoadMainGameLevelOneToFirstFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The whole of level 1 played by its replay, drawing off; reports game seconds per
+// real second.
+void BM_PlayLevelOneByItsReplay(benchmark::State& state) {
+    auto replay = Engine::Resources::LoadText("Replays/level_1");
+    std::vector<App::InputEvent> events;
+    if (!replay || !App::ParseInputScript(*replay, "Replays/level_1", events, nullptr))
+        return state.SkipWithError("no replay");
+    double gameSeconds = 0;
+    bool completed = false;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ForgetTheRun(false);
+        Engine::Random::Seed(1);
+        bool started = false;
+        double start = 0;
+        int id = Bontu::Config::EventsConfig::AddStartGameEvent([&] {
+            if (!started) start = Engine::Time::time();
+            started = true;
+        });
+        App::InputPlayer player(events);
+        state.ResumeTiming();
+        // The executable's path: the level opens before the menu's first frame.
+        auto& world = Engine::World::Get();
+        world.LoadSceneNow("PreLoader");
+        bool opened = false;
+        double t0 = 0;
+        for (int f = 0; f < 60 * 120; ++f) {
+            if (!opened && Bontu::Config::GameLoader::startupDone() &&
+                world.sceneName() == "MainMenu") {
+                opened = true;
+                Bontu::Model::GameManager::Instance().levelData.SetLevel(0);
+                Bontu::Config::GameConfig::checkpoint = false;
+                Bontu::Utilities::GameScenesLoader::LoadMainGame(nullptr);
+                t0 = Engine::Time::time();
+            }
+            if (started)
+                player.Advance(Engine::Time::time() + 1.0 / 60 - start, [](bool down) {
+                    Engine::Input::InjectKey(Engine::Input::Key::Space, down);
+                });
+            world.Frame(1.0 / 60);
+            auto s = Bontu::MainGame::LevelController::Summary();
+            if (started && (s.completed || Bontu::MainGame::LevelController::AttemptOver())) {
+                completed = s.completed;
+                break;
+            }
+        }
+        gameSeconds = Engine::Time::time() - (started ? start : t0);
+        state.PauseTiming();
+        Bontu::Config::EventsConfig::RemoveStartGameEvent(id);
+        state.ResumeTiming();
+    }
+    if (!completed) state.SkipWithError("the replay did not complete level 1");
+    state.counters["game_s"] = gameSeconds;
+    state.counters["x_real_time"] = benchmark::Counter(
+        gameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PlayLevelOneByItsReplay)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// One frame of play with drawing on (1280 x 720): the world and interface submitted,
+// sorted and batched; then the same with the software rasteriser of headless runs.
+void FrameOfPlay(benchmark::State& state, bool rasterise) {
+    ForgetTheRun(false);
+    RunToFirstMenuFrame();
+    OpenLevelOne();
+    auto& world = Engine::World::Get();
+    for (int f = 0; f < 90; ++f) world.Frame(1.0 / 60);  // into the level, before the first spike
+    Engine::Draw::SetEnabled(true);
+    for (auto _ : state) {
+        world.Frame(1.0 / 600);  // a short frame: the scene barely moves between iterations
+        Engine::Draw::Prepare();
+        if (rasterise) Engine::Platform::Present();
+    }
+    Engine::Draw::SetEnabled(false);
+}
+void BM_FrameOfPlayDrawn(benchmark::State& state) { FrameOfPlay(state, false); }
+BENCHMARK(BM_FrameOfPlayDrawn)->Unit(benchmark::kMicrosecond);
+void BM_FrameOfPlayDrawnAndRasterisedInSoftware(benchmark::State& state) {
+    FrameOfPlay(state, true);
+}
+BENCHMARK(BM_FrameOfPlayDrawnAndRasterisedInSoftware)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -87,6 +199,8 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Engine::Platform::Options options;
     options.headless = true;
+    options.width = 1280;
+    options.height = 720;
     std::string error;
     if (!Engine::Platform::Init(options, &error)) return 1;
     Engine::Draw::SetEnabled(false);

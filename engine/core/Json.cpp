@@ -1,5 +1,6 @@
 #include "engine/core/Json.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "engine/core/JsonVisitors.h"
@@ -297,14 +298,184 @@ bool JsonWriter::BeginArray(const char* name, size_t&) {
 }
 void JsonWriter::EndArray() { stack_.pop_back(); }
 
+// ---- text writer -----------------------------------------------------------
+
+namespace {
+
+// Writes records straight to compact JSON text (saving happens on every jump, so
+// no intermediate tree is built).
+class JsonTextWriter : public FieldVisitor {
+public:
+    JsonTextWriter() : FieldVisitor(Mode::Write) { out_.reserve(1024); }
+    void Value(const char* name, bool& v) override { Key(name) += v ? "true" : "false"; }
+    void Value(const char* name, int& v) override { Int(name, v); }
+    void Value(const char* name, int64_t& v) override { Int(name, v); }
+    void Value(const char* name, float& v) override {
+        Key(name);
+        Number(v);
+    }
+    void Value(const char* name, double& v) override {
+        Key(name);
+        Number(v);
+    }
+    void Value(const char* name, std::string& v) override {
+        Key(name);
+        String(v);
+    }
+    void Value(const char* name, Vec2& v) override {
+        Key(name);
+        Fields({{"x", v.x}, {"y", v.y}});
+    }
+    void Value(const char* name, Vec3& v) override {
+        Key(name);
+        Fields({{"x", v.x}, {"y", v.y}, {"z", v.z}});
+    }
+    void Value(const char* name, Color& v) override {
+        Key(name);
+        Fields({{"r", v.r}, {"g", v.g}, {"b", v.b}, {"a", v.a}});
+    }
+    void Reference(const char* name, ObjectRefBase& ref) override {
+        Key(name);
+        String(ref.path);
+    }
+    bool BeginObject(const char* name) override {
+        Key(name) += '{';
+        first_.push_back(true);
+        return true;
+    }
+    void EndObject() override {
+        out_ += '}';
+        first_.pop_back();
+    }
+    bool BeginArray(const char* name, size_t&) override {
+        Key(name) += '[';
+        first_.push_back(true);
+        return true;
+    }
+    void EndArray() override {
+        out_ += ']';
+        first_.pop_back();
+    }
+    std::string Finish() {
+        out_ += '}';
+        return std::move(out_);
+    }
+
+private:
+    std::string& Key(const char* name) {
+        if (!first_.back()) out_ += ',';
+        first_.back() = false;
+        if (name) {
+            String(name);
+            out_ += ':';
+        }
+        return out_;
+    }
+    template <class T>
+    void Int(const char* name, T v) {
+        Key(name);
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        out_.append(buf, r.ptr);
+    }
+    template <class T>
+    void Number(T v) {
+        if (!std::isfinite(v)) {
+            out_ += "null";
+            return;
+        }
+        char buf[32];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        out_.append(buf, r.ptr);
+    }
+    void Fields(std::initializer_list<std::pair<const char*, float>> fields) {
+        out_ += '{';
+        bool firstField = true;
+        for (auto& [k, v] : fields) {
+            if (!firstField) out_ += ',';
+            firstField = false;
+            String(k);
+            out_ += ':';
+            Number(v);
+        }
+        out_ += '}';
+    }
+    // Length of the valid UTF-8 sequence at s[i], or 0.
+    static size_t Utf8Length(std::string_view s, size_t i) {
+        auto c = static_cast<unsigned char>(s[i]);
+        size_t n = c < 0x80           ? 1
+                   : (c >> 5) == 0x6  ? 2
+                   : (c >> 4) == 0xE  ? 3
+                   : (c >> 3) == 0x1E ? 4
+                                      : 0;
+        if (n == 0 || i + n > s.size()) return 0;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) >> 6) != 0x2) return 0;
+        return n;
+    }
+    void String(std::string_view s) {
+        out_ += '"';
+        for (size_t i = 0; i < s.size();) {
+            auto c = static_cast<unsigned char>(s[i]);
+            size_t n = Utf8Length(s, i);
+            if (n == 0) {
+                out_ += "\\ufffd";  // a byte that is not UTF-8 would make the file unreadable
+                ++i;
+                continue;
+            }
+            if (n > 1) {
+                out_.append(s.substr(i, n));
+                i += n;
+                continue;
+            }
+            ++i;
+            switch (c) {
+                case '"':
+                    out_ += "\\\"";
+                    break;
+                case '\\':
+                    out_ += "\\\\";
+                    break;
+                case '\n':
+                    out_ += "\\n";
+                    break;
+                case '\r':
+                    out_ += "\\r";
+                    break;
+                case '\t':
+                    out_ += "\\t";
+                    break;
+                default:
+                    if (c < 0x20) {
+                        char buf[8];
+                        std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                        out_ += buf;
+                    } else {
+                        out_ += static_cast<char>(c);
+                    }
+            }
+        }
+        out_ += '"';
+    }
+    std::string out_ = "{";
+    std::vector<bool> first_{true};
+};
+
+}  // namespace
+
 // ---- records ---------------------------------------------------------------
 
 namespace Json {
 
 std::string Write(const VisitFn& visit, bool pretty) {
+    if (!pretty) {
+        JsonTextWriter w;
+        visit(w);
+        return w.Finish();
+    }
     JsonWriter w;
     visit(w);
-    return w.result().dump(pretty ? 2 : -1, ' ', false, JsonValue::error_handler_t::replace);
+    return w.result().dump(2, ' ', false, JsonValue::error_handler_t::replace);
 }
 
 bool Read(std::string_view text, const VisitFn& visit, std::string* error,

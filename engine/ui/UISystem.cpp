@@ -334,6 +334,11 @@ void UISystem::ProcessPointer(const UIInputState& in) {
 }
 
 void UISystem::ProcessInput(const UIInputState& in) {
+    // Without a pointer now or last frame and without navigation there is nothing to
+    // hit test: the layout is brought up to date when it is drawn or clicked by name.
+    bool navigation = in.up || in.down || in.left || in.right || in.submit || in.cancel;
+    if (!in.hasPointer && !lastHasPointer_ && !navigation && in.wheel.x == 0 && in.wheel.y == 0)
+        return;
     Refresh();
     ProcessPointer(in);
     if (in.up) UINavigation::Move(0, 1);
@@ -355,9 +360,8 @@ void UISystem::Update() {
 }
 
 void UISystem::Render() {
-    if (canvases_.empty()) return;
+    if (canvases_.empty() || !Draw::Enabled()) return;
     Refresh();
-    if (!Draw::Enabled()) return;
     bool clipOn = false;
     Rect clip;
     Canvas* canvas = nullptr;

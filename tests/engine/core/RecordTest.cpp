@@ -89,3 +89,17 @@ TEST(RecordTest, ColoursReadFromEveryForm) {
         EXPECT_EQ(o.items[0].tint, c.expected) << c.text;
     }
 }
+
+TEST(RecordTest, WrittenTextAlwaysReadsBack) {
+    Outer o;
+    o.title = std::string("quote \" slash \\ tab \t nl \n ctrl \x01 bad \xff\xfe ok \xc3\xa9");
+    o.speed = 0.1f;
+    o.at = {1e-7f, -3.5e8f};
+    std::string text = Json::ToJson(o);
+    Outer back;
+    ASSERT_TRUE(Json::FromJson(text, back)) << text;
+    EXPECT_EQ(back.title,
+              "quote \" slash \\ tab \t nl \n ctrl \x01 bad \xef\xbf\xbd\xef\xbf\xbd ok \xc3\xa9");
+    EXPECT_EQ(back.speed, 0.1f);  // shortest text that reads back as the same float
+    EXPECT_EQ(back.at, o.at);
+}
