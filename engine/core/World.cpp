@@ -321,6 +321,9 @@ bool World::LoadSceneNow(const std::string& name) {
         if (!r->keepOnLoad_) MarkDestroy(r);
     ProcessDestroys();
     sceneName_ = name;
+    // The fixed steps of a scene start with it, so what happens in a scene (a replayed
+    // level) does not depend on how many frames came before it.
+    C().fixedTime = C().time;
     scene->InstantiateAll(nullptr);
     auto handlers = sceneHandlers_;
     for (auto& [id, h] : handlers)

@@ -167,3 +167,16 @@ TEST_F(TemplateTest, MutatedTemplatesNeverCrash) {
     Log::SetEnabled(true);
     EXPECT_GT(parsed, 0);
 }
+
+TEST_F(TemplateTest, FixedStepsStartAfreshWithEachScene) {
+    Write("Scenes/Empty.json", R"({"objects":[]})");
+    auto* o = world().CreateObject("Keep");
+    o->AddComponent<Recorder>();
+    world().DontDestroyOnLoad(o);
+    world().Frame(0.013);  // 0.013 s towards the first fixed step
+    ASSERT_TRUE(world().LoadSceneNow("Empty"));
+    world().Frame(0.010);  // without the fresh start this would reach 0.02
+    EXPECT_EQ(std::count(log().begin(), log().end(), "Keep.FixedUpdate"), 0);
+    world().Frame(0.010);
+    EXPECT_EQ(std::count(log().begin(), log().end(), "Keep.FixedUpdate"), 1);
+}
