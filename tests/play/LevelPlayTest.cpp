@@ -115,3 +115,14 @@ TEST_F(PlayTest, MalformedReplayIsRejectedWithItsLine) {
     EXPECT_NE(ReadAll((dir / "stderr.txt").string()).find("in.txt:2: times must not go back"),
               std::string::npos);
 }
+
+TEST_F(PlayTest, TheReplayHoldsWhateverWayTheLevelIsReached) {
+    // Through the menus at an odd moment instead of straight from the command line.
+    std::string ui = WriteFile("ui.txt", "3.3 click qz_PlayBtn\n5.17 click playBtn\n");
+    std::string replay = std::string(BR_PACKAGED_DATA) + "/Replays/level_1.txt";
+    std::string trace = (dir / "t.jsonl").string();
+    auto r = Game({"--ui", ui, "--input", replay, "--seconds", "85", "--trace", trace}, true);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(CountEvents(trace, "complete"), 1);
+    EXPECT_EQ(CountEvents(trace, "death"), 0);
+}
