@@ -10,8 +10,8 @@ enum class ImageType { Simple, Sliced, Filled };
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
-    BR_COMPONENT(Image, Graphic, sprite, imageType, fillMethod, fillOrigin, fillAmount, fillClockwise,
-                 preserveAspect)
+    BR_COMPONENT(Image, Graphic, sprite, imageType, fillMethod, fillOrigin, fillAmount,
+                 fillClockwise, preserveAspect)
 public:
     Asset<SpriteFrame> sprite;
     ImageType imageType = ImageType::Simple;
