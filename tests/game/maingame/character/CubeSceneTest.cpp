@@ -90,7 +90,9 @@ TEST_F(CubeScene, APressBufferedBeforeLandingJumpsOnLanding) {
         Ready();
         Log log = RunTaps({0.1, landing - c.before}, 1.0);
         EXPECT_EQ(log.jumps.size(), c.jumps) << c.before << " s before landing";
-        if (log.jumps.size() == 2) EXPECT_NEAR(log.jumps[1], landing, 1.5 * kFrame);
+        if (log.jumps.size() == 2) {
+            EXPECT_NEAR(log.jumps[1], landing, 1.5 * kFrame);
+        }
     }
 }
 
@@ -178,7 +180,9 @@ TEST_F(CubeScene, AHeadOnCrashKillsOnlyOnAVerticalFace) {
         StartRun();
         Seconds(1.5);
         EXPECT_EQ(GameConfig::gameOver, c.dies) << c.name;
-        if (!c.dies) EXPECT_GT(cube->transform().position().x, 10) << c.name;
+        if (!c.dies) {
+            EXPECT_GT(cube->transform().position().x, 10) << c.name;
+        }
     }
 }
 
@@ -265,7 +269,9 @@ TEST_F(CubeScene, LandingSettlesTheBodyOntoTheFaceThatMatchesTheGround) {
                                 << body->BodyAngle();
         EXPECT_LE(settledAt - landedAt, c.maxFrames + 1) << c.ground << " " << c.startAngle;
         EXPECT_EQ(Bontu::MainGame::CharacterMath::IsRightAngle(body->BodyAngle()), !slope);
-        if (!slope) EXPECT_NEAR(std::remainder(body->BodyAngle() - 180.0f, 360.0f), 0, 0.01f);
+        if (!slope) {
+            EXPECT_NEAR(std::remainder(body->BodyAngle() - 180.0f, 360.0f), 0, 0.01f);
+        }
     }
 }
 

@@ -170,7 +170,9 @@ TEST_F(TimedChangesTest, ShakeTriggerShakesWithinItsMagnitudeAndStopsWithTheTrig
         World::Get().Frame(1.0 / 60);
         Vec3 p = control->transform().localPosition();
         if (p.x != 0.5f) moved = true;
-        if (p.x != 0.5f) EXPECT_LE(std::fabs(p.x), 0.2f);
+        if (p.x != 0.5f) {
+            EXPECT_LE(std::fabs(p.x), 0.2f);
+        }
         EXPECT_LE(std::fabs(p.y), 0.2f);
     }
     EXPECT_TRUE(moved);
