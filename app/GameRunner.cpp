@@ -138,7 +138,7 @@ int GameRunner::Run() {
         Engine::Platform::Shutdown();
         return 3;
     }
-    int status = 0;
+    int& status = status_;
     while (!ShouldStop()) {
         if (!Engine::Platform::PumpEvents()) break;
         double dt = opt_.headless ? opt_.frameDt : Engine::Platform::FrameSeconds();
@@ -187,6 +187,16 @@ void GameRunner::AfterStartup() {
         if (opt_.level > count) {
             std::fprintf(stderr, "beatrunner: there is no level %d\n", opt_.level);
             quit_ = true;
+            status_ = 2;
+            return;
+        }
+        const auto& record =
+            GameConfig::levelConfigData->leveldata[static_cast<size_t>(opt_.level - 1)];
+        if (record.comingSoon) {
+            std::fprintf(stderr, "beatrunner: level %d \"%s\" is coming soon\n", opt_.level,
+                         record.name.c_str());
+            quit_ = true;
+            status_ = 2;
             return;
         }
         gm.levelData.SetLevel(opt_.level - 1);

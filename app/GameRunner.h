@@ -47,6 +47,7 @@ private:
     int startHandler_ = 0;
     size_t nextShot_ = 0;
     bool quit_ = false;
+    int status_ = 0;
 };
 
 }  // namespace App

@@ -6,6 +6,9 @@ TEST_F(PlayTest, HelpAndBadArguments) {
     EXPECT_EQ(Game({"--help"}).exitCode, 0);
     EXPECT_EQ(Game({"--level", "zero"}).exitCode, 2);
     EXPECT_EQ(Game({"--no-such-option"}).exitCode, 2);
+    // Levels that do not exist or have not shipped yet are bad arguments, not data errors.
+    EXPECT_EQ(Game({"--level", "99", "--frames", "30"}).exitCode, 2);
+    EXPECT_EQ(Game({"--level", "5", "--frames", "30"}).exitCode, 2);
 }
 
 TEST_F(PlayTest, MissingDataFolderIsADataError) {
