@@ -6,7 +6,7 @@
 //
 // Scaling: with the default match of 1 the canvas is always 1080 units high and as wide
 // as the screen's aspect makes it (1440 at 4:3, 2520 at 21:9), so vertical slides and
-// the spec's heights hold on every screen and stretched anchors take the extra width.
+// the screens' heights hold on every screen and stretched anchors take the extra width.
 #include "engine/core/Component.h"
 
 namespace Engine {
