@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cmath>
+
 #include "app/InputScript.h"
+#include "tests/fixtures/Mutate.h"
 
 using App::InputEvent;
 
@@ -40,4 +44,28 @@ TEST(InputScriptTest, RejectsBadLinesWithTheirNumber) {
         EXPECT_EQ(err.rfind(c.expected, 0), 0u) << err;
         EXPECT_TRUE(ev.empty());
     }
+}
+
+TEST(InputScriptTest, MutatedScriptsParseOrReportTheLine) {
+    const std::string base = "# replay\n0.5 down\n\n0.55 up  # short tap\n1.25 down\n2e0 up\n";
+    Fixture::Mutator mutate("0123456789.-+eE \t\n#downupxinfa");
+    int parsed = 0;
+    for (int i = 0; i < 4000; ++i) {
+        std::vector<InputEvent> ev;
+        std::string err;
+        if (App::ParseInputScript(mutate(base), "r.txt", ev, &err)) {
+            ++parsed;
+            for (size_t k = 0; k < ev.size(); ++k) {
+                EXPECT_TRUE(std::isfinite(ev[k].time) && ev[k].time >= 0);
+                if (k > 0) {
+                    EXPECT_GE(ev[k].time, ev[k - 1].time);
+                }
+            }
+        } else {
+            EXPECT_TRUE(ev.empty());
+            EXPECT_EQ(err.rfind("r.txt:", 0), 0u) << err;
+            EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(err[6]))) << err;
+        }
+    }
+    EXPECT_GT(parsed, 0);
 }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "LevelSource.h"
+#include "tests/fixtures/Mutate.h"
 
 namespace {
 
@@ -191,3 +192,40 @@ TEST(LevelSources, ShippedLevelsCompile) {
 }
 
 }  // namespace
+
+// Damaged sources, piece tables and tempo files compile to a map or fail with the file
+// (and the line, for a line's fault); never a crash.
+TEST_F(LevelSourceTest, MutatedSourcesGiveAMapOrAPlacedError) {
+    const std::string table =
+        "spike Blocks/Spike\nblock Blocks/Block w=1 h=1\ncolor Blocks/Color h=12 kind=color\n"
+        "coin - kind=coin\nend Blocks/End h=12\n";
+    const std::string src = std::string(kHeader) +
+                            "# a comment\n4 spike\n8 block w=3 y=1 dx=-0.5\n10 color obj #ff0000 "
+                            "t=2\n12 coin 2 y=4\n20 spike dx=0.25\n";
+    Fixture::Mutator mutate("0123456789.-e +#=\n\tspikeblockcolorwhydxt:coinlevelengthr");
+    Fixture::Mutator mutateTempo(Fixture::kJsonAlphabet);
+    int compiled = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const bool damageTable = i % 5 == 0, damageTempo = i % 7 == 0;
+        diags.clear();
+        pieces = {};
+        const std::string t = damageTable ? mutate(table) : table;
+        const std::string tempo = damageTempo ? mutateTempo(kTempo) : std::string(kTempo);
+        if (!LevelC::LoadPieces(t, "pieces.txt", root.string(), pieces, diags)) {
+            ASSERT_FALSE(diags.empty());
+            EXPECT_EQ(diags[0].file, "pieces.txt");
+            continue;
+        }
+        diags.clear();
+        LevelC::Level level;
+        if (LevelC::CompileLevel(mutate(src), "l.txt", pieces, tempo, level, diags)) {
+            ++compiled;
+            auto map = nlohmann::json::parse(LevelC::MapJson(level), nullptr, false);
+            EXPECT_TRUE(map.is_object());
+        } else {
+            ASSERT_FALSE(diags.empty());
+            EXPECT_FALSE(diags[0].file.empty());
+        }
+    }
+    EXPECT_GT(compiled, 0);
+}
