@@ -1,5 +1,6 @@
 #include "engine/render/Animator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <unordered_map>
@@ -547,12 +548,15 @@ void Animator::FireEvents(float from, float to, bool includeFrom) {
         }
         return;
     }
-    // Looping: every occurrence e.time + k * length inside the window.
-    long long k0 = static_cast<long long>(std::floor(from / len));
-    long long k1 = static_cast<long long>(std::floor(to / len));
-    for (long long k = k0; k <= k1; ++k)
+    // Looping: every occurrence e.time + k * length inside the window. A clip far
+    // shorter than the step only fires for its last loops, so a bad length cannot stall.
+    constexpr double kMaxLoops = 100;
+    const double k1 = std::floor(static_cast<double>(to) / len);
+    const double k0 = std::max(std::floor(static_cast<double>(from) / len), k1 - kMaxLoops);
+    const int loops = static_cast<int>(std::min(k1 - k0, kMaxLoops));
+    for (int n = 0; n <= loops; ++n)
         for (auto& e : clip->events) {
-            float at = e.time + static_cast<float>(k) * len;
+            float at = static_cast<float>(e.time + (k0 + n) * len);
             bool after = includeFrom ? at >= from : at > from;
             if (after && at <= to && !fire(e)) return;
         }

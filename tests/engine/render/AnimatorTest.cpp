@@ -152,4 +152,24 @@ TEST(AnimatorEventsTest, DestroySelfRemovesTheObjectAtTheDestroyPoint) {
     World::Get().Reset();
 }
 
+// A looping clip far shorter than a frame (damaged data) must not stall the frame: a
+// step fires the events of a bounded number of its loops.
+TEST(AnimatorEventsTest, TinyLoopingClipFiresABoundedNumberOfEvents) {
+    World::Get().Reset();
+    std::string error;
+    auto c = AnimatorController::Parse(
+        R"({"states":[{"name":"Spin","clip":{"length":1e-9,"loop":true,"events":[{"time":0,"function":"OnFadeEnd"}]}}]})",
+        "fx.json", &error);
+    ASSERT_NE(c, nullptr) << error;
+    auto* o = World::Get().CreateObject("Spinner");
+    auto* receiver = o->AddComponent<FadeReceiver>();
+    auto* anim = o->AddComponent<Animator>();
+    anim->SetController(c);
+    World::Get().Frame(0.1);
+    anim->Evaluate(0.5f);
+    EXPECT_GT(receiver->fadeEnds, 0);
+    EXPECT_LE(receiver->fadeEnds, 1000);
+    World::Get().Reset();
+}
+
 }  // namespace
