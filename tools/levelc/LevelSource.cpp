@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -33,14 +34,16 @@ bool ParseFloat(const std::string& text, float& out) {
     if (text.empty()) return false;
     char* end = nullptr;
     double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(v)) return false;
+    if (end != text.c_str() + text.size() || !std::isfinite(v) ||
+        std::fabs(v) > std::numeric_limits<float>::max())
+        return false;
     out = static_cast<float>(v);
     return true;
 }
 
 bool ParseInt(const std::string& text, int& out) {
     float f;
-    if (!ParseFloat(text, f) || f != std::floor(f)) return false;
+    if (!ParseFloat(text, f) || f != std::floor(f) || std::fabs(f) > 1e9f) return false;
     out = static_cast<int>(f);
     return true;
 }
@@ -189,14 +192,32 @@ bool FindTempo(const std::string& text, const std::string& title, Tempo& out, st
         return false;
     }
     for (auto& l : j["levels"]) {
-        if (!l.is_object() || l.value("title", "") != title) continue;
-        if (!l.contains("bpm") || !l["bpm"].is_number() || l["bpm"].get<double>() <= 0) {
+        if (!l.is_object() || !l.contains("title") || !l["title"].is_string() ||
+            l["title"].get<std::string>() != title)
+            continue;
+        // A finite float of at least this size, so beats stay finite positions.
+        auto number = [&](const char* key, float& to, double min) {
+            if (!l.contains(key)) return true;
+            if (!l[key].is_number()) return false;
+            double v = l[key].get<double>();
+            if (!(v >= min && v <= std::numeric_limits<float>::max())) return false;
+            to = static_cast<float>(v);
+            return true;
+        };
+        out.firstBeat = 0;
+        out.duration = 0;
+        if (!l.contains("bpm") || !number("bpm", out.bpm, 1e-3)) {
             if (error) *error = "the tempo of '" + title + "' has no usable bpm";
             return false;
         }
-        out.bpm = l["bpm"].get<float>();
-        out.firstBeat = l.value("firstBeat", 0.0f);
-        out.duration = l.value("duration", 0.0f);
+        const float lowest = -std::numeric_limits<float>::max();
+        const std::pair<const char*, float*> rest[] = {{"firstBeat", &out.firstBeat},
+                                                       {"duration", &out.duration}};
+        for (auto [key, to] : rest)
+            if (!number(key, *to, lowest)) {
+                if (error) *error = "the tempo of '" + title + "' has no usable " + key;
+                return false;
+            }
         return true;
     }
     if (error) *error = "no track titled '" + title + "' in the tempo file";
@@ -361,8 +382,9 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
         float left = out.BeatX(beat) + dx;
         float right = left + step * static_cast<float>(w - 1) + piece->width;
         float topY = y + piece->height * static_cast<float>(h);
-        if (beat < 0 || beat > out.lengthBeats || left < out.startX - 20 || right > out.EndX() ||
-            y < -1 || topY > out.top) {
+        if (!std::isfinite(left) || !std::isfinite(right) || !std::isfinite(topY) || beat < 0 ||
+            beat > out.lengthBeats || left < out.startX - 20 || right > out.EndX() || y < -1 ||
+            topY > out.top) {
             char where[160];
             std::snprintf(where, sizeof where,
                           "piece outside the map (x %.2f to %.2f, y %.2f to %.2f; the map spans x "

@@ -126,6 +126,38 @@ TEST_F(LevelSourceTest, HeaderProblemsAreReported) {
     EXPECT_EQ(diags[0].line, 1);
 }
 
+// Numbers beyond what a level can hold and tempo entries of the wrong kind are reported
+// on their line rather than giving a broken map or stopping the compiler.
+TEST_F(LevelSourceTest, ExtremeNumbersAndOddTempoEntriesAreReported) {
+    ASSERT_TRUE(LoadGoodPieces());
+    const std::string song = "level 1\ntitle Test Track\nlength 40\n";
+    struct Case {
+        std::string tempo, body;
+        int line;
+        const char* message;
+    } cases[] = {
+        {R"({"levels":[{"title":7},{"title":"Test Track","bpm":"fast"}]})", "", 2,
+         "has no usable bpm"},
+        {R"({"levels":[{"title":"Test Track","bpm":1e-300}]})", "", 2, "has no usable bpm"},
+        {R"({"levels":[{"title":"Test Track","bpm":120,"firstBeat":"soon"}]})", "", 2,
+         "has no usable firstBeat"},
+        {kTempo, "level 1e30\n", 4, "the level number must be 1 or more"},
+        {kTempo, "speed 1e300\n", 4, "'speed' needs a number"},
+        {kTempo, "speed 3e38\n4 spike\n", 5, "piece outside the map"},
+        {kTempo, "4 block w=1e12\n", 4, "bad value for 'w'"},
+    };
+    for (const auto& c : cases) {
+        diags.clear();
+        LevelC::Level level;
+        EXPECT_FALSE(LevelC::CompileLevel(song + c.body, "x.txt", pieces, c.tempo, level, diags))
+            << c.body;
+        ASSERT_FALSE(diags.empty()) << c.body;
+        EXPECT_EQ(diags[0].line, c.line) << c.body << " -> " << diags[0].Text();
+        EXPECT_NE(diags[0].message.find(c.message), std::string::npos)
+            << c.body << " -> " << diags[0].Text();
+    }
+}
+
 TEST_F(LevelSourceTest, BadPieceTableLinesAreReported) {
     const BadCase cases[] = {
         {"spike Blocks/Spike\nrock Blocks/Rock\n", 2, "cannot read template 'Blocks/Rock'"},
