@@ -38,6 +38,14 @@ struct Reader {
         }
         return j[key].get<float>();
     }
+    bool Bool(const json& j, const char* key, bool def, const std::string& where) {
+        if (!j.contains(key)) return def;
+        if (!j[key].is_boolean()) {
+            Fail(where + "/" + key, "must be true or false");
+            return def;
+        }
+        return j[key].get<bool>();
+    }
     std::string Str(const json& j, const char* key, const std::string& where, bool required) {
         if (!j.contains(key)) {
             if (required) Fail(where + "/" + key, "is missing");
@@ -58,7 +66,7 @@ std::shared_ptr<AnimationClip> ParseClip(const json& j, Reader& r, const std::st
         return clip;
     }
     clip->length = std::max(0.0f, r.Num(j, "length", 0, where));
-    clip->loop = j.value("loop", false);
+    clip->loop = r.Bool(j, "loop", false, where);
     if (j.contains("curves") && j["curves"].is_array()) {
         for (size_t i = 0; i < j["curves"].size(); ++i) {
             const json& c = j["curves"][i];
@@ -66,7 +74,7 @@ std::shared_ptr<AnimationClip> ParseClip(const json& j, Reader& r, const std::st
             AnimationClip::Curve curve;
             curve.path = r.Str(c, "path", w, false);
             curve.property = r.Str(c, "property", w, true);
-            curve.stepped = c.value("stepped", false);
+            curve.stepped = r.Bool(c, "stepped", false, w);
             if (c.contains("keys") && c["keys"].is_array()) {
                 for (auto& k : c["keys"]) {
                     if (k.is_array() && k.size() == 2 && k[0].is_number() && k[1].is_number())
@@ -287,7 +295,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
             std::string to = r.Str(t, "to", tw, true);
             tr.to = c->FindState(to);
             if (tr.to < 0 && !to.empty()) r.Fail(tw + "/to", "no state named \"" + to + "\"");
-            tr.hasExitTime = t.value("hasExitTime", false);
+            tr.hasExitTime = r.Bool(t, "hasExitTime", false, tw);
             tr.exitTime = r.Num(t, "exitTime", 1, tw);
             if (t.contains("conditions") && t["conditions"].is_array())
                 for (size_t k = 0; k < t["conditions"].size(); ++k) {
@@ -298,7 +306,7 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
                     cond.param = c->FindParameter(param);
                     if (cond.param < 0 && !param.empty())
                         r.Fail(cw + "/param", "no parameter named \"" + param + "\"");
-                    std::string mode = cj.value("mode", std::string("if"));
+                    std::string mode = cj.contains("mode") ? r.Str(cj, "mode", cw, false) : "if";
                     static const std::pair<const char*, Mode> modes[] = {
                         {"if", Mode::If},           {"ifNot", Mode::IfNot},
                         {"greater", Mode::Greater}, {"less", Mode::Less},

@@ -34,6 +34,15 @@ struct Parser {
         }
         return j[k].get<float>();
     }
+    // Text at j[k]; `def` when absent, and reported when of another kind.
+    std::string Str(const json& j, const char* k, std::string def, const std::string& w) {
+        if (!j.contains(k)) return def;
+        if (!j[k].is_string()) {
+            Fail(w + "/" + k, "must be text");
+            return def;
+        }
+        return j[k].get<std::string>();
+    }
     bool Color4(const json& j, Color& out, const std::string& w) {
         if (!j.is_array() || j.size() < 3 || j.size() > 4) {
             Fail(w, "a colour is [r, g, b] or [r, g, b, a]");
@@ -138,7 +147,7 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const std::string& text,
         p.Fail("/", "not valid JSON");
         return done();
     }
-    d->atlas = j.value("atlas", std::string());
+    d->atlas = p.Str(j, "atlas", "", "");
     if (!j.contains("bones") || !j["bones"].is_array() || j["bones"].empty()) {
         p.Fail("/bones", "needs at least one bone");
         return done();
@@ -147,10 +156,10 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const std::string& text,
         const json& b = j["bones"][i];
         std::string w = "/bones/" + std::to_string(i);
         Bone bone;
-        bone.name = b.value("name", std::string());
+        bone.name = p.Str(b, "name", "", w);
         if (bone.name.empty()) p.Fail(w + "/name", "is missing");
         if (b.contains("parent")) {
-            bone.parent = d->FindBone(b.value("parent", std::string()));
+            bone.parent = d->FindBone(p.Str(b, "parent", "", w));
             if (bone.parent < 0) p.Fail(w + "/parent", "names no earlier bone");
         }
         bone.x = p.Num(b, "x", 0, w);
@@ -165,12 +174,12 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const std::string& text,
             const json& s = j["slots"][i];
             std::string w = "/slots/" + std::to_string(i);
             Slot slot;
-            slot.name = s.value("name", std::string());
+            slot.name = p.Str(s, "name", "", w);
             if (slot.name.empty()) p.Fail(w + "/name", "is missing");
-            slot.bone = d->FindBone(s.value("bone", d->bones[0].name));
+            slot.bone = d->FindBone(p.Str(s, "bone", d->bones[0].name, w));
             if (slot.bone < 0) p.Fail(w + "/bone", "names no bone");
             if (s.contains("color")) p.Color4(s["color"], slot.color, w + "/color");
-            slot.attachment = s.value("attachment", std::string());
+            slot.attachment = p.Str(s, "attachment", "", w);
             d->slots.push_back(slot);
         }
     if (j.contains("skins") && j["skins"].is_object())
@@ -192,7 +201,7 @@ std::shared_ptr<SkeletonData> SkeletonData::Parse(const std::string& text,
                 for (auto& [attName, att] : aj.items()) {
                     std::string aw = w + "/" + slotName + "/" + attName;
                     Attachment a;
-                    a.region = att.value("region", attName);
+                    a.region = p.Str(att, "region", attName, aw);
                     a.x = p.Num(att, "x", 0, aw);
                     a.y = p.Num(att, "y", 0, aw);
                     a.rotation = p.Num(att, "rotation", 0, aw);

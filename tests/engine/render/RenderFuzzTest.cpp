@@ -112,4 +112,41 @@ TEST_F(RenderFuzzTest, DamagedMaterialsNeverCrash) {
     EXPECT_GT(loaded, 0);
 }
 
+// A value of the wrong kind is reported with its place instead of stopping the game.
+TEST_F(RenderFuzzTest, ValuesOfTheWrongKindAreReported) {
+    const std::string bone = R"("bones":[{"name":"root"}])";
+    const std::pair<std::string, std::string> skeletons[] = {
+        {R"({"atlas":5,)" + bone + "}", "s.json: /atlas: must be text"},
+        {R"({"bones":[7]})", "s.json: /bones/0/name: is missing"},
+        {R"({"bones":[{"name":"root","parent":[]}]})", "s.json: /bones/0/parent: must be text"},
+        {"{" + bone + R"(,"slots":[{"name":"s","bone":1}]})",
+         "s.json: /slots/0/bone: must be text"},
+        {"{" + bone + R"(,"slots":[{"name":"s","attachment":{}}]})",
+         "s.json: /slots/0/attachment: must be text"},
+        {"{" + bone + R"(,"slots":[{"name":"s"}],"skins":{"a":{"s":{"c":{"region":2}}}}})",
+         "s.json: /skins/a/s/c/region: must be text"},
+    };
+    for (auto& [text, message] : skeletons) {
+        std::string error;
+        EXPECT_EQ(SkeletonData::Parse(text, "s.json", &error), nullptr) << text;
+        EXPECT_EQ(error, message) << text;
+    }
+    const std::string state =
+        R"({"parameters":[{"name":"p","type":"bool"}],"states":[{"name":"A",)";
+    const std::pair<std::string, std::string> controllers[] = {
+        {state + R"("clip":{"length":1,"loop":"yes"}}]})", "loop: must be true or false"},
+        {state + R"("clip":{"curves":[{"property":"x","stepped":1,"keys":[[0,0]]}]}}]})",
+         "stepped: must be true or false"},
+        {state + R"("transitions":[{"to":"A","hasExitTime":1}]}]})",
+         "hasExitTime: must be true or false"},
+        {state + R"("transitions":[{"to":"A","conditions":[{"param":"p","mode":3}]}]}]})",
+         "mode: must be text"},
+    };
+    for (auto& [text, message] : controllers) {
+        std::string error;
+        EXPECT_EQ(AnimatorController::Parse(text, "c.json", &error), nullptr) << text;
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+    }
+}
+
 }  // namespace
