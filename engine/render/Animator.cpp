@@ -561,6 +561,7 @@ void Animator::FireEvents(float from, float to, bool includeFrom) {
     constexpr double kMaxLoops = 100;
     const double k1 = std::floor(static_cast<double>(to) / len);
     const double k0 = std::max(std::floor(static_cast<double>(from) / len), k1 - kMaxLoops);
+    if (!std::isfinite(k1 - k0)) return;
     const int loops = static_cast<int>(std::min(k1 - k0, kMaxLoops));
     for (int n = 0; n <= loops; ++n)
         for (auto& e : clip->events) {
@@ -577,6 +578,7 @@ void Animator::Evaluate(float dt) {
     auto token = lifeToken();
     const auto& st = c->states[static_cast<size_t>(state_)];
     float step = dt * speed * st.speed;
+    if (!std::isfinite(step)) step = 0;  // a speed beyond float range in the data
     float from = time_;
     float to = time_ + step;
     if (st.clip && !st.clip->loop) to = std::min(to, std::max(st.clip->length, from));

@@ -169,6 +169,15 @@ TEST(AnimatorEventsTest, TinyLoopingClipFiresABoundedNumberOfEvents) {
     anim->Evaluate(0.5f);
     EXPECT_GT(receiver->fadeEnds, 0);
     EXPECT_LE(receiver->fadeEnds, 1000);
+    // So does a state speed that overflows the step.
+    auto fast = AnimatorController::Parse(
+        R"({"states":[{"name":"Spin","speed":3e38,"clip":{"length":1,"loop":true,"events":[{"time":0.5,"function":"OnFadeEnd"}]}}]})",
+        "fx.json", &error);
+    ASSERT_NE(fast, nullptr) << error;
+    anim->SetController(fast);
+    anim->Evaluate(10);
+    anim->Evaluate(10);
+    EXPECT_LE(receiver->fadeEnds, 1000);
     World::Get().Reset();
 }
 
