@@ -12,6 +12,7 @@
 #include "game/maingame/character/CharacterRun.h"
 #include "game/maingame/level/CameraControl.h"
 #include "game/maingame/level/GroundControl.h"
+#include "game/utilities/ObjectAnimator.h"
 
 namespace Bontu::MainGame {
 
@@ -209,20 +210,6 @@ Engine::Task CameraFollow::Shake(float duration, float magnitude) {
     }
 }
 
-namespace {
-// A linear slide of a local position over `time` game seconds, then `done`.
-Engine::Task Slide(Engine::Transform* tr, Vec3 to, float time, std::function<void()> done) {
-    Vec3 from = tr->localPosition();
-    for (float t = 0; t < time;) {
-        co_await Engine::Wait::NextFrame();
-        t += Engine::Time::deltaTime();
-        tr->SetLocalPosition(Vec3::Lerp(from, to, std::min(1.0f, t / time)));
-    }
-    tr->SetLocalPosition(to);
-    if (done) done();
-}
-}  // namespace
-
 void CameraFollow::StaticCamera(STATUS status, Vec3 targetPos, float time) {
     if (status == STATUS::NONE) {
         follow = true;
@@ -230,10 +217,11 @@ void CameraFollow::StaticCamera(STATUS status, Vec3 targetPos, float time) {
     }
     if (status == STATUS::IN) follow = false;
     Vec3 to{targetPos.x, targetPos.y, transform().localPosition().z};
-    auto done = [this, status] {
-        if (status == STATUS::OUT) follow = true;
+    // The animator outlives scenes: the completion checks the rig is still there.
+    auto done = [self = Engine::Ref<CameraFollow>(this), status] {
+        if (status == STATUS::OUT && self) self->follow = true;
     };
-    StartCoroutine(Slide(&transform(), to, time, done));
+    Utilities::ObjectAnimator::instance().SetMoveLocal(&transform(), to, time, done);
 }
 
 namespace {
