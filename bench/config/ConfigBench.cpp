@@ -45,7 +45,8 @@ void BM_SetPointLevelAndSave(benchmark::State& state) {
     int point = 0;
     for (auto _ : state) {
         // Always a new best, so every call saves (twice: coins, then the per cent).
-        benchmark::DoNotOptimize(levels.SetPointLevel(++point, true, point));
+        ++point;
+        benchmark::DoNotOptimize(levels.SetPointLevel(point, true, point));
     }
     state.counters["writes"] = static_cast<double>(Engine::Settings::WritesCompleted());
 }
