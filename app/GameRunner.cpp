@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
@@ -49,7 +50,12 @@ bool ReadWholeFile(const std::string& path, std::string& out) {
 }
 }  // namespace
 
-GameRunner::GameRunner(Options options) : opt_(std::move(options)) {}
+GameRunner::GameRunner(Options options) : opt_(std::move(options)) {
+    // Screenshots are taken in the order of their times.
+    std::stable_sort(
+        opt_.screenshots.begin(), opt_.screenshots.end(),
+        [](const Screenshot& a, const Screenshot& b) { return a.seconds < b.seconds; });
+}
 GameRunner::~GameRunner() {
     if (trace_) Engine::World::Get().RemoveSystem(trace_.get());
     if (startHandler_) EventsConfig::RemoveStartGameEvent(startHandler_);
@@ -138,7 +144,6 @@ int GameRunner::Run() {
         Engine::Platform::Shutdown();
         return 3;
     }
-    int& status = status_;
     while (!ShouldStop()) {
         if (!Engine::Platform::PumpEvents()) break;
         double dt = opt_.headless ? opt_.frameDt : Engine::Platform::FrameSeconds();
@@ -148,23 +153,14 @@ int GameRunner::Run() {
         world.Frame(dt);
         ++frames_;
         runRealTime_ += dt;
-        const std::string& startupError = GameLoader::startupError();
-        if (!startupError.empty()) {
-            std::fprintf(stderr, "beatrunner: %s\n", startupError.c_str());
-            if (opt_.headless) {
-                status = 3;
-                break;
-            }
-            ShowErrorScreen(startupError);
-            status = 3;
+        // Start-up that cannot go on, or a level whose map is broken: a data error.
+        std::string dataError = GameLoader::startupError();
+        if (dataError.empty()) dataError = LevelController::loadError();
+        if (!dataError.empty()) {
+            std::fprintf(stderr, "beatrunner: %s\n", dataError.c_str());
+            if (!opt_.headless) ShowErrorScreen(dataError);
+            status_ = 3;
             break;
-        }
-        if (!LevelController::loadError().empty()) {
-            std::fprintf(stderr, "beatrunner: %s\n", LevelController::loadError().c_str());
-            if (opt_.headless) {
-                status = 3;
-                break;
-            }
         }
         bool shot = AfterFrame();
         // Headless frames are only rasterised when a screenshot needs them.
@@ -174,7 +170,7 @@ int GameRunner::Run() {
     if (opt_.headless) PrintSummary();
     world.Reset();
     Engine::Platform::Shutdown();
-    return status;
+    return status_;
 }
 
 void GameRunner::AfterStartup() {
@@ -223,11 +219,6 @@ void GameRunner::BeforeFrame(double dt) {
 bool GameRunner::AfterFrame() {
     bool took = false;
     while (nextShot_ < opt_.screenshots.size()) {
-        // Screenshots are taken in order of their time.
-        size_t best = nextShot_;
-        for (size_t i = nextShot_; i < opt_.screenshots.size(); ++i)
-            if (opt_.screenshots[i].seconds < opt_.screenshots[best].seconds) best = i;
-        std::swap(opt_.screenshots[nextShot_], opt_.screenshots[best]);
         auto& shot = opt_.screenshots[nextShot_];
         if (Engine::Time::time() + 1e-9 < shot.seconds) break;
         std::string error;
@@ -241,9 +232,8 @@ bool GameRunner::AfterFrame() {
 
 bool GameRunner::ShotDue(double dt) const {
     double next = Engine::Time::time() + dt * Engine::Time::timeScale();
-    for (size_t i = nextShot_; i < opt_.screenshots.size(); ++i)
-        if (next + 1e-9 >= opt_.screenshots[i].seconds) return true;
-    return false;
+    return nextShot_ < opt_.screenshots.size() &&
+           next + 1e-9 >= opt_.screenshots[nextShot_].seconds;
 }
 
 bool GameRunner::ShouldStop() const {

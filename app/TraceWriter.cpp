@@ -75,17 +75,13 @@ TraceWriter::State TraceWriter::Read(void* p) {
     return s;
 }
 
-void TraceWriter::WriteState(const char* key, const State& s, std::string& line) const {
-    line += std::string("\"") + key + "\":";
-    if (!s.valid) {
-        line += "null";
-        return;
-    }
-    line += "{\"x\":" + Num(s.x) + ",\"y\":" + Num(s.y) + ",\"vx\":" + Num(s.vx) +
-            ",\"vy\":" + Num(s.vy) + ",\"mode\":" + std::to_string(s.mode) +
-            ",\"grounded\":" + (s.grounded ? "true" : "false") + ",\"gravity\":" + Num(s.gravity) +
-            ",\"size\":" + Num(s.size) + ",\"speed\":" + Num(s.speed) +
-            ",\"angle\":" + Num(s.angle) + ",\"alive\":" + (s.alive ? "true" : "false") + "}";
+// The character fields shared by the main line and the clone object, without braces.
+std::string TraceWriter::Fields(const State& s) {
+    return "\"x\":" + Num(s.x) + ",\"y\":" + Num(s.y) + ",\"vx\":" + Num(s.vx) +
+           ",\"vy\":" + Num(s.vy) + ",\"mode\":" + std::to_string(s.mode) +
+           ",\"grounded\":" + (s.grounded ? "true" : "false") + ",\"gravity\":" + Num(s.gravity) +
+           ",\"size\":" + Num(s.size) + ",\"speed\":" + Num(s.speed) +
+           ",\"angle\":" + Num(s.angle) + ",\"alive\":" + (s.alive ? "true" : "false");
 }
 
 void TraceWriter::Event(const char* name, const std::string& extra) {
@@ -134,19 +130,14 @@ void TraceWriter::AfterPhysics() {
     State now = Read(LevelController::mainCharacter.get());
     CheckEvents(now);
     if (now.valid) {
-        std::string line =
-            "{\"step\":" + std::to_string(step_) + ",\"t\":" + Num(Engine::Time::time());
-        line += ",\"x\":" + Num(now.x) + ",\"y\":" + Num(now.y) + ",\"vx\":" + Num(now.vx) +
-                ",\"vy\":" + Num(now.vy) + ",\"mode\":" + std::to_string(now.mode) +
-                ",\"grounded\":" + (now.grounded ? "true" : "false") +
-                ",\"gravity\":" + Num(now.gravity) + ",\"size\":" + Num(now.size) +
-                ",\"speed\":" + Num(now.speed) + ",\"angle\":" + Num(now.angle) +
-                ",\"alive\":" + (now.alive ? "true" : "false") +
-                ",\"percent\":" + std::to_string(LevelController::Summary().percent);
+        std::string line = "{\"step\":" + std::to_string(step_) +
+                           ",\"t\":" + Num(Engine::Time::time()) + "," + Fields(now) +
+                           ",\"percent\":" + std::to_string(LevelController::Summary().percent);
         Engine::Vec3 cam{};
         if (CameraFollow::instance) cam = CameraFollow::instance->transform().position();
-        line += ",\"camx\":" + Num(cam.x) + ",\"camy\":" + Num(cam.y) + ",";
-        WriteState("clone", Read(LevelController::cloneCharacter.get()), line);
+        line += ",\"camx\":" + Num(cam.x) + ",\"camy\":" + Num(cam.y) + ",\"clone\":";
+        State clone = Read(LevelController::cloneCharacter.get());
+        line += clone.valid ? "{" + Fields(clone) + "}" : "null";
         line += "}\n";
         std::fputs(line.c_str(), out_);
     }

@@ -26,7 +26,7 @@ private:
     };
     static State Read(void* character);
     void Event(const char* name, const std::string& extra = "");
-    void WriteState(const char* key, const State& s, std::string& line) const;
+    static std::string Fields(const State& s);
     void CheckEvents(const State& now);
     void CheckCompleted();
 

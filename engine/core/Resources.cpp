@@ -86,18 +86,17 @@ std::shared_ptr<const Template> LoadTemplate(const std::string& path) {
         }
     auto text = ReadFile(path + ".json");
     if (!text) {
+        // Remembered as missing, so the message comes once.
         Log::Error("missing resource: " + path + " (" + FullPath(path + ".json") + ")");
+        cache[path] = nullptr;
         return nullptr;
     }
     loading.push_back(path);
     std::string error;
     auto t = Template::Parse(*text, path + ".json", &error);
     loading.pop_back();
-    if (!t) {
-        Log::Error(error);
-        return nullptr;
-    }
     cache[path] = t;
+    if (!t) Log::Error(error);
     return t;
 }
 
