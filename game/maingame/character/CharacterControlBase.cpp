@@ -63,9 +63,8 @@ float CharacterControlBase::GravitySign() const {
 // ---- lifecycle ----
 
 void CharacterControlBase::Start() {
-    std::vector<std::string_view> names(mask.begin(), mask.end());
     groundMask = 0;
-    for (auto n : names) {
+    for (const auto& n : mask) {
         int layer = Engine::Layers::NameToLayer(n);
         if (layer >= 0) groundMask |= 1u << layer;
     }
@@ -333,7 +332,6 @@ Engine::Task CharacterControlBase::StartPointer(float angle, bool sign) {
     if (fire) fire->transform().SetLocalEulerAngles({0, 0, angle * GravitySign()});
     if (auto* run = characterRun.get()) run->SetPointer(true, angle);
     effectPointer = true;
-    (void)fire;
 }
 
 void CharacterControlBase::EndPointer() {
