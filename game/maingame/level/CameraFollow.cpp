@@ -41,6 +41,7 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 
 void CameraFollow::Awake() {
     if (!instance) instance = this;
+    camera_ = nullptr;
 }
 
 void CameraFollow::Start() {
@@ -128,8 +129,8 @@ void CameraFollow::LateUpdate() {
     if (!followingX_) followingY_ = false;
     // Drawing only: the rig itself, the map's end and the published position stay on the
     // fixed-step poses.
-    if (auto* cam = gameObject()->GetComponentInChildren<Engine::Camera>())
-        cam->drawOffset = DrawOffset();
+    if (!camera_) camera_ = gameObject()->GetComponentInChildren<Engine::Camera>();
+    if (auto* cam = camera_.get()) cam->drawOffset = DrawOffset();
 }
 
 void CameraFollow::MoveRig() {

@@ -69,6 +69,7 @@ private:
     float speedMoveCameraFixed = 3;
     bool followingX_ = false, followingY_ = false;  // axes tied to the target this frame
     int gameoverHandler_ = 0;
+    Engine::Ref<Engine::Camera> camera_;  // the rig's drawing camera, found once
 };
 
 // Critically damped smoothing of `current` toward `target` (no speed limit).
