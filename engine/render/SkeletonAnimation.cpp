@@ -7,9 +7,14 @@ namespace Engine {
 BR_REGISTER_COMPONENT(Engine::SkeletonAnimation)
 BR_REGISTER_COMPONENT(Engine::SkeletonGraphic)
 
-void SkeletonPlayer::Build(std::shared_ptr<const SkeletonData> data, const std::string& skin,
-                           const std::string& animation, bool loop) {
-    data_ = std::move(data);
+void SkeletonPlayer::Ensure(const Asset<SkeletonData>& data, const std::string& skin,
+                            const std::string& animation, bool loop) {
+    if (built_ && builtFrom_ == data.path) return;
+    built_ = true;
+    builtFrom_ = data.path;
+    data_ = data.shared();
+    skeleton_.reset();
+    state_ = AnimationState();
     if (!data_) return;
     skeleton_ = std::make_unique<Skeleton>(data_);
     state_.Bind(data_.get());

@@ -11,19 +11,29 @@
 
 namespace Engine {
 
-// What both components share: the data, the posed skeleton and track 0.
+// What both components share: the data, the posed skeleton and track 0. Runtime
+// only: a copied component starts with a fresh player and builds its own.
 class SkeletonPlayer {
 public:
+    SkeletonPlayer() = default;
+    SkeletonPlayer(const SkeletonPlayer&) {}
+    SkeletonPlayer& operator=(const SkeletonPlayer&) { return *this = SkeletonPlayer(); }
+    SkeletonPlayer(SkeletonPlayer&&) = default;
+    SkeletonPlayer& operator=(SkeletonPlayer&&) = default;
+
     // Builds the skeleton from `data` (nothing when it is missing) with a skin and a
-    // starting animation (each skipped when empty).
-    void Build(std::shared_ptr<const SkeletonData> data, const std::string& skin,
-               const std::string& animation, bool loop);
+    // starting animation (each skipped when empty), unless it is already built from
+    // the same path.
+    void Ensure(const Asset<SkeletonData>& data, const std::string& skin,
+                const std::string& animation, bool loop);
     bool valid() const { return skeleton_ != nullptr; }
     Skeleton* skeleton() { return skeleton_.get(); }
     AnimationState& state() { return state_; }
     void Advance(float dt);
 
 private:
+    bool built_ = false;
+    std::string builtFrom_;
     std::shared_ptr<const SkeletonData> data_;
     std::unique_ptr<Skeleton> skeleton_;
     AnimationState state_;
@@ -55,16 +65,8 @@ private:
     void Awake() override { Ensure(); }                                                       \
                                                                                               \
 private:                                                                                      \
-    void Ensure() {                                                                           \
-        if (!built_ || builtFrom_ != skeletonData.path) {                                     \
-            built_ = true;                                                                    \
-            builtFrom_ = skeletonData.path;                                                   \
-            player_.Build(skeletonData.shared(), initialSkinName, animationName, loop);       \
-        }                                                                                     \
-    }                                                                                         \
+    void Ensure() { player_.Ensure(skeletonData, initialSkinName, animationName, loop); }     \
     SkeletonPlayer player_;                                                                   \
-    bool built_ = false;                                                                      \
-    std::string builtFrom_;                                                                   \
                                                                                               \
 public:
 
@@ -72,17 +74,6 @@ class SkeletonAnimation : public Renderer {
     BR_COMPONENT(SkeletonAnimation, Renderer, skeletonData, initialSkinName, animationName, loop,
                  timeScale, meshRendererEnabled, color)
 public:
-    SkeletonAnimation() = default;
-    SkeletonAnimation(const SkeletonAnimation& o)
-        : Renderer(o),
-          skeletonData(o.skeletonData),
-          initialSkinName(o.initialSkinName),
-          animationName(o.animationName),
-          loop(o.loop),
-          timeScale(o.timeScale),
-          meshRendererEnabled(o.meshRendererEnabled),
-          color(o.color) {}
-
     Asset<SkeletonData> skeletonData;
     std::string initialSkinName;
     std::string animationName;
@@ -102,17 +93,6 @@ class SkeletonGraphic : public Component {
     BR_COMPONENT(SkeletonGraphic, Component, skeletonData, initialSkinName, animationName, loop,
                  timeScale, unscaledTime, color)
 public:
-    SkeletonGraphic() = default;
-    SkeletonGraphic(const SkeletonGraphic& o)
-        : Component(o),
-          skeletonData(o.skeletonData),
-          initialSkinName(o.initialSkinName),
-          animationName(o.animationName),
-          loop(o.loop),
-          timeScale(o.timeScale),
-          unscaledTime(o.unscaledTime),
-          color(o.color) {}
-
     Asset<SkeletonData> skeletonData;
     std::string initialSkinName;
     std::string animationName;

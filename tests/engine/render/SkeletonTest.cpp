@@ -101,6 +101,20 @@ TEST_F(SkeletonTest, AnimationsPoseBonesAndSlotsOnTrackZero) {
     EXPECT_EQ(glow->color, (Color{0, 0, 1, 1}));
 }
 
+TEST_F(SkeletonTest, CopiesPoseTheirOwnSkeletonAndFollowTheirData) {
+    auto* s = Make("b");
+    ASSERT_NE(s->skeleton(), nullptr);
+    SkeletonAnimation copy(*s);  // what instantiating a template does
+    EXPECT_EQ(copy.initialSkinName, "b");
+    ASSERT_NE(copy.skeleton(), nullptr);
+    EXPECT_NE(copy.skeleton(), s->skeleton());
+    EXPECT_EQ(copy.skeleton()->skinName(), "b");
+    // Pointing the component at missing data leaves no skeleton behind.
+    copy.skeletonData = Asset<SkeletonData>("Skeletons/no_such_skeleton");
+    EXPECT_EQ(copy.skeleton(), nullptr);
+    EXPECT_NE(s->skeleton(), nullptr);
+}
+
 TEST(SkeletonDataTest, TheCubeSkeletonHasItsSlotsSkinsAndAnimations) {
     Resources::SetDataRoot(std::string(BR_TEST_DATA_DIR) + "/../../data/files");
     auto cube = SkeletonData::Load("Skeletons/cube");
