@@ -32,6 +32,30 @@ char32_t NextCodePoint(const std::string& s, size_t& i) {
     return cp;
 }
 
+// Walks the pen over the text from `origin`, line by line: `step(c, prev, x, y)`
+// returns the pen after glyph `c` (`prev` is the glyph before it on the line, 0 at
+// its start) and may draw it there. Returns the extent of the text.
+template <class Step>
+Vec2 WalkText(const std::string& text, Vec2 origin, float lineHeight, Step step) {
+    float x = origin.x, y = origin.y, widest = 0;
+    int lines = 1;
+    char32_t prev = 0;
+    for (size_t i = 0; i < text.size();) {
+        char32_t c = NextCodePoint(text, i);
+        if (c == '\n') {
+            widest = std::max(widest, x - origin.x);
+            x = origin.x;
+            y += lineHeight;
+            ++lines;
+            prev = 0;
+            continue;
+        }
+        x = step(c, prev, x, y);
+        prev = c;
+    }
+    return {std::max(widest, x - origin.x), lines * lineHeight};
+}
+
 void Quad(DrawKey key, const Texture* tex, float x, float y, float w, float h, Rect uv,
           Color color) {
     Vec2 c[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
@@ -59,32 +83,16 @@ public:
         texture_ = CreateTexture(count * kCellW, kCellH, px.data());
     }
     Vec2 Measure(const std::string& text, float pixelSize) const override {
-        float scale = pixelSize / kCellH, w = 0, best = 0;
-        int lines = 1;
-        for (size_t i = 0; i < text.size();) {
-            char32_t c = NextCodePoint(text, i);
-            if (c == '\n') {
-                best = std::max(best, w);
-                w = 0;
-                ++lines;
-                continue;
-            }
-            w += kCellW * scale;
-        }
-        return {std::max(best, w), lines * kCellH * scale};
+        float scale = pixelSize / kCellH;
+        return WalkText(text, {}, kCellH * scale,
+                        [&](char32_t, char32_t, float x, float) { return x + kCellW * scale; });
     }
     void DrawText(const std::string& text, Vec2 topLeft, float pixelSize, Color color,
                   DrawKey key) const override {
         if (!texture_) return;
-        float scale = pixelSize / kCellH, x = topLeft.x, y = topLeft.y;
+        float scale = pixelSize / kCellH;
         const float tw = static_cast<float>(texture_->width());
-        for (size_t i = 0; i < text.size();) {
-            char32_t c = NextCodePoint(text, i);
-            if (c == '\n') {
-                x = topLeft.x;
-                y += kCellH * scale;
-                continue;
-            }
+        WalkText(text, topLeft, kCellH * scale, [&](char32_t c, char32_t, float x, float y) {
             char32_t shown = c;
             if (shown >= 'a' && shown <= 'z') shown = shown - 'a' + 'A';
             if (!FallbackFont::Rows(c)) shown = '?';
@@ -93,8 +101,8 @@ public:
                 Rect uv{g * kCellW / tw, 0, kCellW / tw, 1};
                 Quad(key, texture_.get(), x, y, kCellW * scale, kCellH * scale, uv, color);
             }
-            x += kCellW * scale;
-        }
+            return x + kCellW * scale;
+        });
     }
 
 private:
@@ -116,50 +124,28 @@ public:
     Vec2 Measure(const std::string& text, float pixelSize) const override {
         Face* f = Sized(pixelSize);
         if (!f) return {};
-        float scale = pixelSize / f->px, w = 0, best = 0;
-        int lines = 1;
-        char32_t prev = 0;
-        for (size_t i = 0; i < text.size();) {
-            char32_t c = NextCodePoint(text, i);
-            if (c == '\n') {
-                best = std::max(best, w);
-                w = 0;
-                ++lines;
-                prev = 0;
-                continue;
-            }
-            const Glyph* g = GlyphOf(*f, c);
-            if (prev) w += TTF_GetFontKerningSizeGlyphs32(f->font, prev, c) * scale;
-            if (g) w += g->advance * scale;
-            prev = c;
-        }
-        return {std::max(best, w), lines * f->lineHeight * scale};
+        float scale = pixelSize / f->px;
+        return WalkText(text, {}, f->lineHeight * scale,
+                        [&](char32_t c, char32_t prev, float x, float) {
+                            return Kerned(*f, prev, c, x, scale) + GlyphOf(*f, c)->advance * scale;
+                        });
     }
 
     void DrawText(const std::string& text, Vec2 topLeft, float pixelSize, Color color,
                   DrawKey key) const override {
         Face* f = Sized(pixelSize);
         if (!f) return;
-        float scale = pixelSize / f->px, x = topLeft.x, y = topLeft.y;
-        char32_t prev = 0;
-        for (size_t i = 0; i < text.size();) {
-            char32_t c = NextCodePoint(text, i);
-            if (c == '\n') {
-                x = topLeft.x;
-                y += f->lineHeight * scale;
-                prev = 0;
-                continue;
-            }
-            const Glyph* g = GlyphOf(*f, c);
-            if (prev) x += TTF_GetFontKerningSizeGlyphs32(f->font, prev, c) * scale;
-            prev = c;
-            if (!g) continue;
-            if (g->w > 0 && g->page >= 0) {
-                const Texture* tex = f->pages[static_cast<size_t>(g->page)].get();
-                Quad(key, tex, x, y, g->w * scale, g->h * scale, g->uv, color);
-            }
-            x += g->advance * scale;
-        }
+        float scale = pixelSize / f->px;
+        WalkText(text, topLeft, f->lineHeight * scale,
+                 [&](char32_t c, char32_t prev, float x, float y) {
+                     x = Kerned(*f, prev, c, x, scale);
+                     const Glyph* g = GlyphOf(*f, c);
+                     if (g->w > 0 && g->page >= 0) {
+                         const Texture* tex = f->pages[static_cast<size_t>(g->page)].get();
+                         Quad(key, tex, x, y, g->w * scale, g->h * scale, g->uv, color);
+                     }
+                     return x + g->advance * scale;
+                 });
     }
 
 private:
@@ -191,6 +177,12 @@ private:
         return &f;
     }
 
+    // The pen moved by the kerning between `prev` and `c` (none at a line start).
+    static float Kerned(Face& f, char32_t prev, char32_t c, float x, float scale) {
+        return prev ? x + TTF_GetFontKerningSizeGlyphs32(f.font, prev, c) * scale : x;
+    }
+
+    // Never null: a glyph the face lacks reads as '?' (or as an empty glyph).
     const Glyph* GlyphOf(Face& f, char32_t c) const {
         auto it = f.glyphs.find(c);
         if (it != f.glyphs.end()) return &it->second;

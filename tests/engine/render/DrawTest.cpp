@@ -166,6 +166,22 @@ TEST_F(DrawTest, MissingFontFallsBackToTheBuiltInOne) {
     EXPECT_EQ(st.submissions, 3);  // background + two glyphs
 }
 
+TEST_F(DrawTest, ShippedFontMeasuresLinesAndDrawsItsGlyphs) {
+    Resources::SetDataRoot(BR_PACKAGED_DATA);
+    auto font = Font::Load("Fonts/LeagueSpartan-Bold");
+    auto fallback = Font::Load("");
+    ASSERT_NE(font, fallback);
+    Vec2 one = font->Measure("AB", 32), two = font->Measure("AB\nA", 32);
+    EXPECT_GT(one.x, 0);
+    EXPECT_FLOAT_EQ(two.x, one.x);  // the wider line sets the width
+    EXPECT_FLOAT_EQ(two.y, 2 * one.y);
+    EXPECT_LT(font->Measure("A", 32).x, one.x);
+    MakeCamera();
+    World::Get().Frame(1.0 / 60);
+    font->DrawText("H I\nJ", {10, 10}, 16, kRed, {1000, 0, 0});
+    EXPECT_EQ(Draw::Prepare().submissions, 4);  // background + three glyphs, no space
+}
+
 }  // namespace
 
 TEST_F(DrawTest, HugeAndOffscreenSpritesStillCoverTheWholeFrame) {
