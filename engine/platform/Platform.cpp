@@ -47,6 +47,14 @@ void UpdateSize() {
                               {static_cast<float>(s.width), static_cast<float>(s.height)});
 }
 
+// Clears the target to black and draws the frame's submissions onto it.
+void DrawFrame(SDL_Renderer* renderer) {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_RenderClear(renderer);
+    Draw::detail::Render();
+}
+
 void InstallSystems() {
     RenderSystem::Install();
     Input::Install();
@@ -122,7 +130,6 @@ bool IsHeadless() { return S().headless; }
 Vec2 ScreenSize() { return {static_cast<float>(S().width), static_cast<float>(S().height)}; }
 
 bool PumpEvents() {
-    auto& s = S();
     bool keepRunning = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -165,17 +172,13 @@ bool PumpEvents() {
                 break;
         }
     }
-    (void)s;
     return keepRunning;
 }
 
 void Present() {
     auto& s = S();
     if (!s.renderer) return;
-    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-    SDL_RenderSetClipRect(s.renderer, nullptr);
-    SDL_RenderClear(s.renderer);
-    Draw::detail::Render();
+    DrawFrame(s.renderer);
     if (!s.headless) SDL_RenderPresent(s.renderer);
 }
 
@@ -185,10 +188,7 @@ bool Screenshot(const std::string& file, std::string* error) {
         SetError(error, "screenshot " + file + ": no drawing target (the platform is not started)");
         return false;
     }
-    SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
-    SDL_RenderSetClipRect(s.renderer, nullptr);
-    SDL_RenderClear(s.renderer);
-    Draw::detail::Render();
+    DrawFrame(s.renderer);
     SDL_Surface* shot =
         SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!shot) {
