@@ -68,14 +68,11 @@ std::shared_ptr<EaseObject> Ease::EaseRotation(GameObject* obj, float angleZ, fl
 }
 
 Vec3 Ease::EaseVector(Vec3 start, Vec3 end, const EaseObject& e) {
-    float p = e.Progress();
-    return {start.x + (end.x - start.x) * p, start.y + (end.y - start.y) * p,
-            start.z + (end.z - start.z) * p};
+    return Vec3::Lerp(start, end, e.Progress());
 }
 
 Vec2 Ease::EaseVector(Vec2 start, Vec2 end, const EaseObject& e) {
-    float p = e.Progress();
-    return {start.x + (end.x - start.x) * p, start.y + (end.y - start.y) * p};
+    return Vec2::Lerp(start, end, e.Progress());
 }
 
 Quat Ease::EaseQuaternion(Quat start, Quat end, const EaseObject& e) {
@@ -89,9 +86,9 @@ Quat Ease::EaseQuaternion(Quat start, Vec3 endEuler, const EaseObject& e) {
 }
 
 Color Ease::EaseColor(Color start, Color end, const EaseObject& e) {
-    float p = e.Progress();
-    auto mix = [p](float a, float b) { return std::clamp(a + (b - a) * p, 0.0f, 1.0f); };
-    return {mix(start.r, end.r), mix(start.g, end.g), mix(start.b, end.b), mix(start.a, end.a)};
+    Color c = Color::Lerp(start, end, e.Progress());
+    return {std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f),
+            std::clamp(c.a, 0.0f, 1.0f)};
 }
 
 }  // namespace Bontu::Easing

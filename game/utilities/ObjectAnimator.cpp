@@ -18,14 +18,6 @@ Engine::Ref<ObjectAnimator>& Current() {
     return s_instance;
 }
 
-float Lerp(float a, float b, float p) { return a + (b - a) * p; }
-Color Lerp(Color a, Color b, float p) {
-    return {Lerp(a.r, b.r, p), Lerp(a.g, b.g, p), Lerp(a.b, b.b, p), Lerp(a.a, b.a, p)};
-}
-Vec3 Lerp(Vec3 a, Vec3 b, float p) {
-    return {Lerp(a.x, b.x, p), Lerp(a.y, b.y, p), Lerp(a.z, b.z, p)};
-}
-
 void Call(const ObjectAnimator::Callback& cb) {
     if (cb) cb();
 }
@@ -90,7 +82,7 @@ Engine::Task ObjectAnimator::ColorAsync(ColorAccess target, Color color, float t
         double elapsed = Engine::Time::time() - startTime;
         if (elapsed > time || stopped || !target.valid()) break;
         float p = std::clamp(static_cast<float>(elapsed / time), 0.0f, 1.0f);
-        target.set(Lerp(start, color, p));
+        target.set(Color::Lerp(start, color, p));
         co_await Engine::Wait::EndOfFrame();
     }
     if (!target.valid()) co_return;
@@ -123,7 +115,7 @@ Engine::Task ObjectAnimator::VectorAsync(Engine::Transform* transform, Channel c
         double elapsed = Engine::Time::time() - startTime;
         if (elapsed > time || stopped || !valid()) break;
         float p = std::clamp(static_cast<float>(elapsed / time), 0.0f, 1.0f);
-        write(Lerp(start, dest, p));
+        write(Vec3::Lerp(start, dest, p));
         co_await Engine::Wait::EndOfFrame();
     }
     if (!valid()) co_return;
