@@ -37,58 +37,47 @@ void EaseObject::Initialise() {
     EasingManager::AddEaseObject(shared_from_this());
 }
 
+// Every form queues through Create(); the manager first steps the object on its next
+// frame update, so the fields set after queueing are in place by then.
 std::shared_ptr<EaseObject> EaseObject::Create() {
     auto e = std::make_shared<EaseObject>(Key{});
     e->Initialise();
     return e;
 }
 std::shared_ptr<EaseObject> EaseObject::Create(float time) {
-    auto e = std::make_shared<EaseObject>(Key{});
+    auto e = Create();
     e->TargetTime = time;
-    e->Initialise();
     return e;
 }
 std::shared_ptr<EaseObject> EaseObject::Create(float startValue, float targetValue) {
-    auto e = std::make_shared<EaseObject>(Key{});
-    e->StartValue = startValue;
-    e->TargetValue = targetValue;
-    e->Initialise();
+    auto e = Create();
+    e->SetStartEndValue(startValue, targetValue);
     return e;
 }
 std::shared_ptr<EaseObject> EaseObject::Create(float startValue, float targetValue, float time) {
-    auto e = std::make_shared<EaseObject>(Key{});
-    e->StartValue = startValue;
-    e->TargetValue = targetValue;
+    auto e = Create(startValue, targetValue);
     e->TargetTime = time;
-    e->Initialise();
     return e;
 }
 std::shared_ptr<EaseObject> EaseObject::Create(float startValue, float targetValue, float time,
                                                Easing::EaseData easeData) {
-    auto e = std::make_shared<EaseObject>(Key{});
-    e->StartValue = startValue;
-    e->TargetValue = targetValue;
-    e->TargetTime = time;
+    auto e = Create(startValue, targetValue, time);
     e->EaseData = easeData;
-    e->Initialise();
     return e;
 }
 std::shared_ptr<EaseObject> EaseObject::Create(const Easing::EaseSettings& settings) {
-    auto e = std::make_shared<EaseObject>(Key{});
+    auto e = Create();
     e->SetSettings(settings);
-    e->Initialise();
     return e;
 }
 std::shared_ptr<EaseObject> EaseObject::Create(Easing::EaseData easeData) {
-    auto e = std::make_shared<EaseObject>(Key{});
+    auto e = Create();
     e->EaseData = easeData;
-    e->Initialise();
     return e;
 }
 std::shared_ptr<EaseObject> EaseObject::Create(const EaseState& state) {
-    auto e = std::make_shared<EaseObject>(Key{});
+    auto e = Create();
     e->CopyState(state);
-    e->Initialise();
     return e;
 }
 
