@@ -3,16 +3,11 @@
 #include <cctype>
 #include <string>
 
+#include "engine/ui/RichText.h"
+
 namespace Bontu::Utilities {
 
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 struct Named {
     const char* name;
@@ -41,26 +36,8 @@ Engine::Color TryParseColor::ParseColor(std::string_view hex) {
             if (lower == n.name) return ParseColor(n.hex);
         return none;
     }
-    std::string_view d = hex.substr(1);
-    size_t n = d.size();
-    if (n != 3 && n != 4 && n != 6 && n != 8) return none;
-    float ch[4] = {1, 1, 1, 1};
-    bool shortForm = n <= 4;
-    size_t count = shortForm ? n : n / 2;
-    for (size_t i = 0; i < count; ++i) {
-        int v;
-        if (shortForm) {
-            int a = HexDigit(d[i]);
-            if (a < 0) return none;
-            v = a * 17;
-        } else {
-            int a = HexDigit(d[2 * i]), b = HexDigit(d[2 * i + 1]);
-            if (a < 0 || b < 0) return none;
-            v = a * 16 + b;
-        }
-        ch[i] = static_cast<float>(v) / 255.0f;
-    }
-    return Engine::Color{ch[0], ch[1], ch[2], ch[3]};
+    Engine::Color c;
+    return Engine::RichText::ParseColor(hex, c) ? c : none;
 }
 
 }  // namespace Bontu::Utilities
