@@ -1,5 +1,6 @@
 #include "game/audio/AudioManager.h"
 
+#include <iterator>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -56,7 +57,7 @@ Engine::Task AudioManager::DownloadStartAudios() {
             *field = std::move(clip);
         });
     }
-    while (*finished <= 5) co_await Engine::Wait::NextFrame();
+    while (*finished < static_cast<int>(std::size(slots))) co_await Engine::Wait::NextFrame();
 }
 
 void AudioManager::DownloadAudio(std::string audioName, ClipCallback finishedCallback) {
@@ -71,10 +72,7 @@ Engine::Task AudioManager::DownloadAudioTask(std::string audioName, ClipCallback
         if (finishedCallback) finishedCallback(nullptr);
         co_return;
     }
-    ClipCallback pass = [finishedCallback](Engine::AudioClipRef clip) {
-        if (finishedCallback) finishedCallback(std::move(clip));
-    };
-    co_await server->DownloadAudio(std::move(audioName), std::move(pass));
+    co_await server->DownloadAudio(std::move(audioName), std::move(finishedCallback));
 }
 
 Engine::Task AudioManager::LoadAudio() {
