@@ -1,6 +1,7 @@
 #include "game/config/GameLoader.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
@@ -181,14 +182,12 @@ std::string GameLoader::CheckContent() {
 
     if (auto* registry = CharacterModels::instance) {
         size_t levelCount = levels->leveldata.size();
-        if (registry->backgrounds.size() < levelCount)
-            return std::string(kRegistry) + ": backgrounds has " +
-                   std::to_string(registry->backgrounds.size()) + " entries for " +
-                   std::to_string(levelCount) + " levels";
-        if (registry->walls.size() < levelCount)
-            return std::string(kRegistry) + ": walls has " +
-                   std::to_string(registry->walls.size()) + " entries for " +
-                   std::to_string(levelCount) + " levels";
+        const std::pair<const char*, size_t> perLevel[] = {
+            {"backgrounds", registry->backgrounds.size()}, {"walls", registry->walls.size()}};
+        for (const auto& [field, count] : perLevel)
+            if (count < levelCount)
+                return std::string(kRegistry) + ": " + field + " has " + std::to_string(count) +
+                       " entries for " + std::to_string(levelCount) + " levels";
     }
     return "";
 }
