@@ -25,12 +25,7 @@ public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
 
-    template <class V>
-    void VisitFields(V& v) {
-        Component::VisitFields(v);
-        v.Field("color", color);
-        v.Field("raycastTarget", raycastTarget);
-    }
+    BR_FIELDS_BASE(Component, color, raycastTarget)
 
     virtual void Draw(const UIDrawArgs& args) const = 0;
     // Size the graphic would like in canvas units (layout groups, size fitters); x or y

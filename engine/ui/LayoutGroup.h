@@ -22,12 +22,7 @@ public:
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
 
-    template <class V>
-    void VisitFields(V& v) {
-        Component::VisitFields(v);
-        v.Field("padding", padding);
-        v.Field("childAlignment", childAlignment);
-    }
+    BR_FIELDS_BASE(Component, padding, childAlignment)
     // Places the children inside the object's rectangle.
     virtual void Arrange() = 0;
     // Size the group needs for its children, padding included.
@@ -53,16 +48,8 @@ public:
     bool childForceExpandHeight = false;
     bool reverseArrangement = false;
 
-    template <class V>
-    void VisitFields(V& v) {
-        LayoutGroup::VisitFields(v);
-        v.Field("spacing", spacing);
-        v.Field("childControlWidth", childControlWidth);
-        v.Field("childControlHeight", childControlHeight);
-        v.Field("childForceExpandWidth", childForceExpandWidth);
-        v.Field("childForceExpandHeight", childForceExpandHeight);
-        v.Field("reverseArrangement", reverseArrangement);
-    }
+    BR_FIELDS_BASE(LayoutGroup, spacing, childControlWidth, childControlHeight,
+                   childForceExpandWidth, childForceExpandHeight, reverseArrangement)
 
 protected:
     void ArrangeAxis(bool vertical);

@@ -30,20 +30,8 @@ public:
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     float fadeDuration = 0.1f;
 
-    template <class V>
-    void VisitFields(V& v) {
-        Component::VisitFields(v);
-        v.Field("interactable", interactable);
-        v.Field("transition", transition);
-        v.Field("navigation", navigation);
-        v.Field("targetGraphic", targetGraphic);
-        v.Field("normalColor", normalColor);
-        v.Field("highlightedColor", highlightedColor);
-        v.Field("pressedColor", pressedColor);
-        v.Field("selectedColor", selectedColor);
-        v.Field("disabledColor", disabledColor);
-        v.Field("fadeDuration", fadeDuration);
-    }
+    BR_FIELDS_BASE(Component, interactable, transition, navigation, targetGraphic, normalColor,
+                   highlightedColor, pressedColor, selectedColor, disabledColor, fadeDuration)
 
     // Own flag, active and enabled, and every canvas group above allows input.
     bool IsInteractable() const;
