@@ -44,7 +44,7 @@ void BM_SetPointLevelAndSave(benchmark::State& state) {
     auto& levels = Bontu::Model::GameManager::Instance().levelData;
     int point = 0;
     for (auto _ : state) {
-        // Always a new best, so every call saves (twice: coins, then the per cent).
+        // Always a new best with more coins, so every call saves once.
         ++point;
         benchmark::DoNotOptimize(levels.SetPointLevel(point, true, point));
     }

@@ -45,18 +45,14 @@ void LevelData::UpdateAttamp() {
 bool LevelData::SetPointLevel(int point, bool normalMode, int coin) {
     leveldata* level = GetLevel();
     if (!level) return false;
-    int* best = &level->practiceMode;
-    if (normalMode) {
-        if (level->coin < coin) {
-            level->coin = coin;
-            Save();
-        }
-        best = &level->normalMode;
-    }
-    if (*best >= point) return false;
-    *best = point;
-    Save();
-    return true;
+    // More coins and a new best of the same result are written together.
+    bool moreCoins = normalMode && level->coin < coin;
+    if (moreCoins) level->coin = coin;
+    int& best = normalMode ? level->normalMode : level->practiceMode;
+    bool newBest = best < point;
+    if (newBest) best = point;
+    if (moreCoins || newBest) Save();
+    return newBest;
 }
 
 }  // namespace Bontu::Model

@@ -43,6 +43,7 @@ TEST_F(SavedProgressTest, SetPointLevelKeepsTheBestPerModeAndCoinsOnlyInNormalMo
     auto reloaded = Model::LevelData::Load();
     EXPECT_EQ(reloaded.leveldatas[0].normalMode, 100);
     EXPECT_EQ(reloaded.leveldatas[0].practiceMode, 55);
+    EXPECT_EQ(reloaded.leveldatas[0].coin, 3);  // saved by a result that was no new best
 
     levels().SetLevel(99);  // no such level: nothing recorded, no crash
     EXPECT_EQ(levels().GetLevel(), nullptr);
