@@ -261,29 +261,26 @@ namespace {
 
 enum class CmdKind : uint8_t { Geometry, PushClip, PopClip };
 
-struct Command {
-    DrawKey key;
-    uint32_t seq;
+// A clip change or a run of geometry with one texture and blend mode: what the frame
+// draws, submitted one per command and merged into batches when prepared.
+struct Batch {
     CmdKind kind;
-    BlendMode blend;
     const Texture* texture;
+    BlendMode blend;
     Rect clip;
     uint32_t vStart, vCount, iStart, iCount;
+};
+
+struct Command {
+    DrawKey key;
+    Batch b;
 };
 
 struct Queue {
     std::vector<Command> commands;
     std::vector<Vertex> vertices;
     std::vector<int> indices;
-    // Prepared batches.
-    struct Batch {
-        CmdKind kind;
-        const Texture* texture;
-        BlendMode blend;
-        Rect clip;
-        uint32_t vStart, vCount, iStart, iCount;
-    };
-    std::vector<Batch> batches;
+    std::vector<Batch> batches;  // prepared
     std::vector<SDL_Vertex> sdlVertices;
     std::vector<int> sdlIndices;
     Draw::Stats stats;
@@ -328,19 +325,18 @@ void Submit(DrawKey key, const Texture* texture, BlendMode blend, const Vertex* 
     if (vertexCount <= 0 || indexCount <= 0 || !vertices || !indices) return;
     auto& q = Q();
     Command c{key,
-              static_cast<uint32_t>(q.commands.size()),
-              CmdKind::Geometry,
-              blend,
-              texture ? texture : WhiteTexture(),
-              {},
-              static_cast<uint32_t>(q.vertices.size()),
-              static_cast<uint32_t>(vertexCount),
-              static_cast<uint32_t>(q.indices.size()),
-              0};
+              {CmdKind::Geometry,
+               texture ? texture : WhiteTexture(),
+               blend,
+               {},
+               static_cast<uint32_t>(q.vertices.size()),
+               static_cast<uint32_t>(vertexCount),
+               static_cast<uint32_t>(q.indices.size()),
+               0}};
     q.vertices.insert(q.vertices.end(), vertices, vertices + vertexCount);
     for (int i = 0; i < indexCount; ++i)
         if (indices[i] >= 0 && indices[i] < vertexCount) q.indices.push_back(indices[i]);
-    c.iCount = static_cast<uint32_t>(q.indices.size()) - c.iStart;
+    c.b.iCount = static_cast<uint32_t>(q.indices.size()) - c.b.iStart;
     q.commands.push_back(c);
 }
 
@@ -360,8 +356,7 @@ void SubmitQuad(DrawKey key, const Texture* texture, const Vec2 corners[4], Rect
 
 static void PushClipCommand(DrawKey key, CmdKind kind, Rect r) {
     auto& q = Q();
-    q.commands.push_back({key, static_cast<uint32_t>(q.commands.size()), kind, BlendMode::Alpha,
-                          nullptr, r, 0, 0, 0, 0});
+    q.commands.push_back({key, {kind, nullptr, BlendMode::Alpha, r, 0, 0, 0, 0}});
 }
 
 void PushClip(DrawKey key, Rect screenRect) { PushClipCommand(key, CmdKind::PushClip, screenRect); }
@@ -378,9 +373,10 @@ Stats Prepare() {
     Stats st;
     std::unordered_set<const Texture*> textures;
     uint32_t written = 0;
-    for (const Command& c : q.commands) {
+    for (const Command& cmd : q.commands) {
+        const Batch& c = cmd.b;
         if (c.kind != CmdKind::Geometry) {
-            q.batches.push_back({c.kind, nullptr, BlendMode::Alpha, c.clip, 0, 0, 0, 0});
+            q.batches.push_back(c);
             continue;
         }
         ++st.submissions;
