@@ -67,6 +67,18 @@ bool UINode::ToLocal(Vec2 screen, Vec2& out) const {
     return true;
 }
 
+Rect UINode::ScreenBounds() const {
+    const Vec2 c[4] = {ToScreen({local.x, local.y}), ToScreen({local.x + local.width, local.y}),
+                       ToScreen({local.x, local.y + local.height}),
+                       ToScreen({local.x + local.width, local.y + local.height})};
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vec2& p : c) {
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 bool UINode::Contains(Vec2 screen) const {
     Vec2 p;
     return ToLocal(screen, p) && local.Contains(p);
@@ -177,16 +189,7 @@ void UISystem::Visit(GameObject* o, const UINode& parent, Canvas* canvas, bool i
         if (layout) layout->Arrange();
     }
     if (mask && rt) {
-        Vec2 c[4] = {n.ToScreen({n.local.x, n.local.y}),
-                     n.ToScreen({n.local.x + n.local.width, n.local.y}),
-                     n.ToScreen({n.local.x, n.local.y + n.local.height}),
-                     n.ToScreen({n.local.x + n.local.width, n.local.y + n.local.height})};
-        float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-        for (auto& p : c) {
-            x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-            y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-        }
-        Rect r{x0, y0, x1 - x0, y1 - y0};
+        Rect r = n.ScreenBounds();
         if (n.hasClip) {
             float ix0 = std::max(r.x, n.clip.x), iy0 = std::max(r.y, n.clip.y);
             float ix1 = std::min(r.x + r.width, n.clip.x + n.clip.width);
@@ -302,9 +305,7 @@ void UISystem::ProcessPointer(const UIInputState& in) {
             if (Component* d = drag_.get()) dynamic_cast<IDragHandler*>(d)->OnBeginDrag(e);
             // A drag taken by another control (a scroll view) cancels the press.
             if (press_.get() && press_.get() != drag_.get()) {
-                dynamic_cast<IPointerUpHandler*>(press_.get())
-                    ? dynamic_cast<IPointerUpHandler*>(press_.get())->OnPointerUp(e)
-                    : void();
+                if (auto* up = dynamic_cast<IPointerUpHandler*>(press_.get())) up->OnPointerUp(e);
                 press_ = {};
                 eligibleForClick_ = false;
             }
@@ -430,16 +431,7 @@ bool ScreenToLocal(const RectTransform& rt, Vec2 screen, Vec2& local) {
 bool ScreenRect(const GameObject* obj, Rect& out) {
     const UINode* n = UISystem::Get().NodeOf(obj);
     if (!n) return false;
-    Vec2 c[4] = {n->ToScreen({n->local.x, n->local.y}),
-                 n->ToScreen({n->local.x + n->local.width, n->local.y}),
-                 n->ToScreen({n->local.x, n->local.y + n->local.height}),
-                 n->ToScreen({n->local.x + n->local.width, n->local.y + n->local.height})};
-    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-    for (auto& p : c) {
-        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-    }
-    out = {x0, y0, x1 - x0, y1 - y0};
+    out = n->ScreenBounds();
     return true;
 }
 

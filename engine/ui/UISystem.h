@@ -50,6 +50,8 @@ struct UINode {
     Vec2 ScreenCenter() const {
         return ToScreen({local.x + local.width / 2, local.y + local.height / 2});
     }
+    // Axis-aligned screen rectangle around the node's (possibly turned) rectangle.
+    Rect ScreenBounds() const;
 };
 
 class UISystem : public System {
