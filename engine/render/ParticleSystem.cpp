@@ -103,10 +103,10 @@ void ParticleSystem::Simulate(float dt) {
         if (time_ >= duration) {
             if (looping) {
                 time_ = std::fmod(time_, std::max(duration, 1e-3f));
-                nextBurst_ = 0;
-                for (; nextBurst_ < bursts.size() && bursts[nextBurst_].time <= time_;
-                     ++nextBurst_) {
-                }
+                // Each cycle repeats its bursts, the ones already due included.
+                for (nextBurst_ = 0; nextBurst_ < bursts.size() && bursts[nextBurst_].time <= time_;
+                     ++nextBurst_)
+                    if (emissionEnabled) Emit(bursts[nextBurst_].count);
             } else {
                 emitting_ = false;
             }

@@ -76,6 +76,19 @@ TEST_F(ParticleTest, BurstsGravityAndLifeCurves) {
     EXPECT_FALSE(ps->isEmitting());
 }
 
+TEST_F(ParticleTest, LoopingSystemsRepeatTheirBurstsEachCycle) {
+    ps->rateOverTime = 0;
+    ps->duration = 0.5f;
+    ps->bursts = {{0, 5}, {0.25f, 2}};
+    ps->startLifetime = {10, 10};
+    Run(0.1f);
+    EXPECT_EQ(ps->particleCount(), 5);
+    Run(0.5f);  // the second burst, then the new cycle's first
+    EXPECT_EQ(ps->particleCount(), 12);
+    Run(0.5f);
+    EXPECT_EQ(ps->particleCount(), 19);
+}
+
 TEST_F(ParticleTest, SameSeedSameParticles) {
     ps->spreadAngle = 90;
     Run(0.2f);
