@@ -261,8 +261,9 @@ Tweener DOColor(SpriteRenderer& s, Color to, float d) {
 }
 Tweener To(std::function<float()> get, std::function<void(float)> set, float to, float d,
            const Component* owner) {
-    std::weak_ptr<LifeToken> life;
-    if (owner) life = owner->lifeToken();
+    // Without an owner the tween lives until it ends or is killed.
+    static const auto unowned = std::make_shared<LifeToken>();
+    std::weak_ptr<LifeToken> life = owner ? owner->lifeToken() : unowned;
     return Make<float>(owner, owner ? owner->gameObject() : nullptr, life, d, std::move(get),
                        std::move(set), to);
 }

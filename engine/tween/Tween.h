@@ -72,7 +72,8 @@ Tweener DOFade(SpriteRenderer& s, float alpha, float duration);
 Tweener DOColor(Graphic& g, Color to, float duration);
 Tweener DOColor(SpriteRenderer& s, Color to, float duration);
 // Any float: `get` reads the start value when the tween starts, `set` receives the
-// value every update. The tween ends quietly when `owner` is destroyed.
+// value every update. The tween ends quietly when `owner` is destroyed; with no owner
+// it runs until it ends or is killed.
 Tweener To(std::function<float()> get, std::function<void(float)> set, float to, float duration,
            const Component* owner);
 

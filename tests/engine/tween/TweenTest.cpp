@@ -153,3 +153,18 @@ TEST_F(TweenTest, CompletionCanChainTheNextTween) {
     EXPECT_TRUE(settled);
     EXPECT_EQ(obj->transform().position().x, 0);
 }
+
+TEST_F(TweenTest, AnyFloatRunsToItsEndAndStopsWithItsOwner) {
+    auto* owner = obj->AddComponent<CanvasGroup>();
+    float owned = 0, unowned = 0;
+    Tween::To([&] { return owned; }, [&](float v) { owned = v; }, 10, 1, owner)
+        .SetEase(Ease::Linear);
+    Tween::To([&] { return unowned; }, [&](float v) { unowned = v; }, 4, 1, nullptr);
+    Run(0.5f);
+    EXPECT_NEAR(owned, 5, 1e-3f);
+    World::Get().Destroy(obj);
+    Run(1.0f);
+    EXPECT_NEAR(owned, 5, 1e-3f);  // ended quietly with its owner
+    EXPECT_EQ(unowned, 4);
+    EXPECT_EQ(Tween::ActiveCount(), 0);
+}
