@@ -4,10 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <condition_variable>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <filesystem>
 #include <thread>
 
 #include "engine/audio/AudioFetch.h"
@@ -80,20 +78,13 @@ private:
             job.error = job.fetch->address() + ": address outside the data folder";
             return;
         }
-        std::string full = Resources::FullPath(job.file);
-        SDL_RWops* rw = full.empty() ? nullptr : SDL_RWFromFile(full.c_str(), "rb");
-        if (!rw) {
+        auto text = Resources::ReadFile(job.file);
+        if (!text) {
             job.error = job.file + ": file not found";
             return;
         }
-        std::vector<uint8_t> bytes;
-        Sint64 size = SDL_RWsize(rw);
-        if (size > 0) {
-            bytes.resize(static_cast<size_t>(size));
-            bytes.resize(SDL_RWread(rw, bytes.data(), 1, bytes.size()));
-        }
-        SDL_RWclose(rw);
-        job.clip = AudioClip::FromBytes(std::move(bytes), job.file, &job.error);
+        job.clip = AudioClip::FromBytes(std::vector<uint8_t>(text->begin(), text->end()), job.file,
+                                        &job.error);
     }
 
     std::mutex mutex_;
