@@ -18,7 +18,6 @@ void ParticleSystem::Awake() {
     if (playOnAwake) {
         playing_ = emitting_ = true;
         time_ = 0;
-        nextBurst_ = 0;
     }
 }
 
@@ -28,7 +27,6 @@ void ParticleSystem::Play(bool withChildren) {
         p->playing_ = p->emitting_ = true;
         p->time_ = 0;
         p->emitDebt_ = 0;
-        p->nextBurst_ = 0;
     }
 }
 
@@ -72,6 +70,12 @@ void ParticleSystem::Emit(int count) {
     }
 }
 
+void ParticleSystem::EmitBursts(float from, float to) {
+    // A cycle's start includes its own instant; later steps begin just after `from`.
+    for (const auto& b : bursts)
+        if (b.time <= to && (b.time > from || (from == 0 && b.time == 0))) Emit(b.count);
+}
+
 void ParticleSystem::Simulate(float dt) {
     if (dt <= 0) return;
     // Age and move the live particles.
@@ -95,18 +99,13 @@ void ParticleSystem::Simulate(float dt) {
             int n = static_cast<int>(emitDebt_);
             emitDebt_ -= static_cast<float>(n);
             Emit(n);
-            for (; nextBurst_ < bursts.size(); ++nextBurst_) {
-                if (bursts[nextBurst_].time > time_) break;
-                if (bursts[nextBurst_].time >= from || from == 0) Emit(bursts[nextBurst_].count);
-            }
+            EmitBursts(from, time_);
         }
         if (time_ >= duration) {
             if (looping) {
                 time_ = std::fmod(time_, std::max(duration, 1e-3f));
                 // Each cycle repeats its bursts, the ones already due included.
-                for (nextBurst_ = 0; nextBurst_ < bursts.size() && bursts[nextBurst_].time <= time_;
-                     ++nextBurst_)
-                    if (emissionEnabled) Emit(bursts[nextBurst_].count);
+                if (emissionEnabled && time_ > 0) EmitBursts(0, time_);
             } else {
                 emitting_ = false;
             }

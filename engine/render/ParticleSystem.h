@@ -85,8 +85,8 @@ public:
 private:
     std::vector<ParticleSystem*> Family(bool withChildren);
     std::vector<Particle> particles_;
+    void EmitBursts(float from, float to);  // the bursts due in (from, to]
     float time_ = 0, emitDebt_ = 0;
-    size_t nextBurst_ = 0;
     bool playing_ = false, emitting_ = false;
 };
 

@@ -79,7 +79,7 @@ TEST_F(ParticleTest, BurstsGravityAndLifeCurves) {
 TEST_F(ParticleTest, LoopingSystemsRepeatTheirBurstsEachCycle) {
     ps->rateOverTime = 0;
     ps->duration = 0.5f;
-    ps->bursts = {{0, 5}, {0.25f, 2}};
+    ps->bursts = {{0.25f, 2}, {0, 5}};  // in any order
     ps->startLifetime = {10, 10};
     Run(0.1f);
     EXPECT_EQ(ps->particleCount(), 5);
