@@ -11,6 +11,16 @@ std::vector<Camera*>& Cameras() {
     static std::vector<Camera*> all;
     return all;
 }
+
+// Screen pixels per world unit along x and y, and the viewport's centre.
+struct Projection {
+    float sx, sy, cx, cy;
+};
+Projection ProjectionOf(const Rect& vp, float orthographicSize, float aspect) {
+    float size = std::max(orthographicSize, 1e-6f);
+    return {vp.width / (2 * size * aspect), vp.height / (2 * size), vp.x + vp.width * 0.5f,
+            vp.y + vp.height * 0.5f};
+}
 }  // namespace
 
 void Camera::OnEnable() {
@@ -71,20 +81,16 @@ RenderView Camera::ViewFrom(int pass, Vec3 offset) const {
     v.camera = this;
     v.viewport = pixelRect();
     v.pass = pass;
-    float size = std::max(orthographicSize, 1e-6f);
-    float sy = v.viewport.height / (2 * size);
-    float a = aspect();
-    float sx = v.viewport.width / (2 * size * a);
-    v.pixelsPerUnit = sy;
+    const Projection p = ProjectionOf(v.viewport, orthographicSize, aspect());
+    v.pixelsPerUnit = p.sy;
     Mat34 view = WorldToView(offset);
-    float cx = v.viewport.x + v.viewport.width * 0.5f, cy = v.viewport.y + v.viewport.height * 0.5f;
     for (int j = 0; j < 4; ++j) {
-        v.worldToScreen.m[0][j] = view.m[0][j] * sx;
-        v.worldToScreen.m[1][j] = -view.m[1][j] * sy;
+        v.worldToScreen.m[0][j] = view.m[0][j] * p.sx;
+        v.worldToScreen.m[1][j] = -view.m[1][j] * p.sy;
         v.worldToScreen.m[2][j] = view.m[2][j];
     }
-    v.worldToScreen.m[0][3] += cx;
-    v.worldToScreen.m[1][3] += cy;
+    v.worldToScreen.m[0][3] += p.cx;
+    v.worldToScreen.m[1][3] += p.cy;
     return v;
 }
 
@@ -93,11 +99,9 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
 }
 
 Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
-    RenderView v = View(0);
-    float size = std::max(orthographicSize, 1e-6f);
-    float sy = v.viewport.height / (2 * size), sx = v.viewport.width / (2 * size * aspect());
-    float cx = v.viewport.x + v.viewport.width * 0.5f, cy = v.viewport.y + v.viewport.height * 0.5f;
-    Vec3 local{(screen.x - cx) / (sx > 0 ? sx : 1), -(screen.y - cy) / (sy > 0 ? sy : 1), screen.z};
+    const Projection p = ProjectionOf(pixelRect(), orthographicSize, aspect());
+    Vec3 local{(screen.x - p.cx) / (p.sx > 0 ? p.sx : 1),
+               -(screen.y - p.cy) / (p.sy > 0 ? p.sy : 1), screen.z};
     return transform().position() + transform().rotation() * local;
 }
 
