@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UISystem.h"
@@ -30,20 +31,12 @@ Input::Key ScriptKey(const std::string& name) {
     return Input::KeyFromName(name);
 }
 
-std::string JsonString(const std::string& s) {
-    std::string out = "\"";
-    for (char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (static_cast<unsigned char>(c) < 0x20) {
-            out += ' ';
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
+// One line of a dump: the clickable controls on screen and the action's time.
+struct ClickableDump {
+    std::vector<std::string> ui;
+    double t = 0;
+    BR_FIELDS(ui, t)
+};
 }  // namespace
 
 bool UIScript::Parse(const std::string& text, const std::string& source, std::string* error) {
@@ -123,14 +116,8 @@ void UIScript::Apply(double realTime, std::ostream& out) {
                 break;
             }
             case Kind::Dump: {
-                out << "{\"ui\":[";
-                bool first = true;
-                for (auto& n : UI::ClickableNames()) {
-                    out << (first ? "" : ",") << JsonString(n);
-                    first = false;
-                }
-                out << "],\"t\":" << a.time << "}\n";
-                out.flush();
+                ClickableDump dump{UI::ClickableNames(), a.time};
+                out << Json::ToJson(dump) << std::endl;
                 break;
             }
         }
