@@ -82,7 +82,8 @@ void HorizontalOrVerticalLayoutGroup::ArrangeAxis(bool vertical) {
     float total = 0;
     for (auto* k : kids) {
         Vec2 cur = k->size();
-        Vec2 p = PreferredSizeOf(*k);
+        // A child's wish (which may walk its own children) only matters when it is used.
+        Vec2 p = controlMain || controlCross ? PreferredSizeOf(*k) : cur;
         float m = controlMain ? (vertical ? p.y : p.x) : (vertical ? cur.y : cur.x);
         float c = controlCross ? (expandCross ? innerCross : (vertical ? p.x : p.y))
                                : (vertical ? cur.x : cur.y);
