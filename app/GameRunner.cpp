@@ -162,9 +162,9 @@ int GameRunner::Run() {
             status_ = 3;
             break;
         }
-        bool shot = AfterFrame();
-        // Headless frames are only rasterised when a screenshot needs them.
-        if (!opt_.headless || shot) Engine::Platform::Present();
+        AfterFrame();
+        // Headless frames are rasterised only by the screenshots that need them.
+        if (!opt_.headless) Engine::Platform::Present();
     }
     Engine::Settings::Flush();
     if (opt_.headless) PrintSummary();
@@ -216,8 +216,7 @@ void GameRunner::BeforeFrame(double dt) {
     }
 }
 
-bool GameRunner::AfterFrame() {
-    bool took = false;
+void GameRunner::AfterFrame() {
     while (nextShot_ < opt_.screenshots.size()) {
         auto& shot = opt_.screenshots[nextShot_];
         if (Engine::Time::time() + 1e-9 < shot.seconds) break;
@@ -225,9 +224,7 @@ bool GameRunner::AfterFrame() {
         if (!Engine::Platform::Screenshot(shot.file, &error))
             std::fprintf(stderr, "beatrunner: %s\n", error.c_str());
         ++nextShot_;
-        took = true;
     }
-    return took;
 }
 
 bool GameRunner::ShotDue(double dt) const {

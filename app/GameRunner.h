@@ -28,7 +28,7 @@ private:
     bool LoadScripts();
     void AfterStartup();
     void BeforeFrame(double dt);
-    bool AfterFrame();
+    void AfterFrame();
     bool ShouldStop() const;
     bool ShotDue(double dt) const;
     void PrintSummary() const;
