@@ -39,6 +39,13 @@ void Selectable::OnDisable() {
     UpdateVisual(true);
 }
 
+void Selectable::NoticeInteractableChange() {
+    const bool now = IsInteractable();
+    if (now == lastInteractable_) return;
+    lastInteractable_ = now;
+    UpdateVisual();
+}
+
 void Selectable::UpdateVisual(bool instant) {
     if (transition != SelectableTransition::ColorTint) return;
     Graphic* g = targetGraphic.get();

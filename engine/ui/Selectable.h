@@ -60,6 +60,9 @@ public:
 
     // Brings the target graphic's tint to the current state.
     void UpdateVisual(bool instant = false);
+    // Fades to or from the disabled colour when the control (or a group above it) was
+    // made interactable or not since the last look.
+    void NoticeInteractableChange();
     // Every enabled selectable, in the order they were enabled.
     static const std::vector<Selectable*>& All();
 

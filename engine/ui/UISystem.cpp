@@ -353,6 +353,7 @@ void UISystem::ProcessInput(const UIInputState& in) {
 void UISystem::Update() {
     if (canvases_.empty()) return;
     ProcessInput(provider_ ? provider_() : ReadEngineUIInput());
+    for (Selectable* s : Selectable::All()) s->NoticeInteractableChange();
     float dt = Time::unscaledDeltaTime();
     for (const UINode& n : nodes_)
         if (Alive(n.life))

@@ -182,3 +182,24 @@ TEST_F(UIFixture, ScrollViewDragsWheelsAndKeepsChildButtonsFromClicking) {
     scroll->SetNormalizedPosition({0, 1});
     EXPECT_NEAR(content->GetAnchoredPosition().y, 0, 1e-3f);
 }
+
+TEST_F(UIFixture, ControlLooksDisabledWhileItOrAGroupAboveTakesNoInput) {
+    auto* img = Panel("Play", {0, 0}, {200, 100});
+    auto* button = img->gameObject()->AddComponent<Button>();
+    auto settle = [&] {
+        for (int i = 0; i < 12; ++i) Frame();
+    };
+    settle();
+    EXPECT_EQ(img->tint().a, 1);
+    button->interactable = false;
+    settle();
+    EXPECT_EQ(img->tint().a, button->disabledColor.a);
+    button->interactable = true;
+    auto* group = canvasObj->AddComponent<CanvasGroup>();
+    group->interactable = false;
+    settle();
+    EXPECT_EQ(img->tint().a, button->disabledColor.a);
+    group->interactable = true;
+    settle();
+    EXPECT_EQ(img->tint().a, 1);
+}
