@@ -25,17 +25,9 @@ State& S() {
     return s;
 }
 
-bool OnScreen(const UINode& n) {
-    Vec2 c = n.ScreenCenter();
-    Vec2 s = UI::ScreenSize();
-    return c.x >= 0 && c.y >= 0 && c.x <= s.x && c.y <= s.y;
-}
-
 // Interactable, drawn, on screen and not covered by something else that takes hits.
 bool Clickable(const Selectable* s) {
-    if (!s || !s->IsInteractable()) return false;
-    const UINode* n = UISystem::Get().NodeOf(s->gameObject());
-    return n && n->alpha > 0.01f && OnScreen(*n) && UISystem::Get().Reachable(s->gameObject());
+    return s && s->IsInteractable() && UISystem::Get().ShownAndReachable(s->gameObject());
 }
 
 bool Usable(const Selectable* s) {

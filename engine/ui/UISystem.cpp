@@ -227,6 +227,14 @@ bool UISystem::Reachable(const GameObject* obj) const {
     return hit && (hit->object == obj || hit->object->IsChildOf(obj));
 }
 
+bool UISystem::ShownAndReachable(const GameObject* obj) const {
+    const UINode* n = NodeOf(obj);
+    if (!n || !Alive(n->life) || n->alpha <= 0.01f) return false;
+    Vec2 c = n->ScreenCenter(), s = UI::ScreenSize();
+    if (c.x < 0 || c.y < 0 || c.x > s.x || c.y > s.y) return false;
+    return Reachable(obj);
+}
+
 std::vector<GameObject*> UISystem::Chain(GameObject* hit) const {
     std::vector<GameObject*> chain;
     for (GameObject* o = hit; o; o = o->parent()) {
@@ -440,8 +448,6 @@ namespace {
 // The click handler of a node's object that a scripted click would use, or nullptr.
 Component* ScriptClickTarget(const UINode& n) {
     if (!Alive(n.life) || n.alpha <= 0.01f || !n.blocksRaycasts) return nullptr;
-    Vec2 c = n.ScreenCenter(), s = ScreenSize();
-    if (c.x < 0 || c.y < 0 || c.x > s.x || c.y > s.y) return nullptr;
     Component* target = nullptr;
     for (auto& comp : n.object->components()) {
         if (!comp->isActiveAndEnabled()) continue;
@@ -457,7 +463,7 @@ Component* ScriptClickTarget(const UINode& n) {
             break;
         }
     }
-    if (!target || !UISystem::Get().Reachable(n.object)) return nullptr;
+    if (!target || !UISystem::Get().ShownAndReachable(n.object)) return nullptr;
     return target;
 }
 }  // namespace

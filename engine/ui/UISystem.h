@@ -70,6 +70,8 @@ public:
     const UINode* NodeOf(const GameObject* obj) const;
     // True when a hit at the node's centre lands on the object or below it.
     bool Reachable(const GameObject* obj) const;
+    // Shown (not faded out), centred on the screen and reachable: a player could click it.
+    bool ShownAndReachable(const GameObject* obj) const;
 
     // Replaces the engine's input (tests and tools); an empty function restores it.
     void SetInputProvider(std::function<UIInputState()> provider) {
