@@ -1,5 +1,6 @@
 #include "game/gameui/EndGameControl.h"
 
+#include "game/gameui/PercentDisplay.h"
 #include "game/utilities/GameScenesLoader.h"
 
 namespace Bontu::GameUI {
@@ -20,8 +21,7 @@ void EndGameControl::SetUp(const std::string& name, int jumpCount, int point,
     if (nameText) nameText->SetText(name);
     if (jumptText) jumptText->SetText("Jumps: " + std::to_string(jumpCount));
     if (timetText) timetText->SetText("Time: " + time);
-    if (progressText) progressText->SetText(std::to_string(point) + "%");
-    if (progressBar) progressBar->SetValueWithoutNotify(static_cast<float>(point));
+    ShowPercent(progressBar.get(), progressText.get(), point);
     if (attempsText) attempsText->SetText("Attemp: " + std::to_string(attemp));
 }
 

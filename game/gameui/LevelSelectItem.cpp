@@ -3,6 +3,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/config/GameConfig.h"
 #include "game/gameui/Coin.h"
+#include "game/gameui/PercentDisplay.h"
 #include "game/model/GameManager.h"
 #include "game/utilities/GameScenesLoader.h"
 
@@ -11,10 +12,6 @@ namespace Bontu::GameUI {
 BR_REGISTER_COMPONENT(Bontu::GameUI::LevelSelectItem)
 
 namespace {
-void ShowPercent(Engine::Slider* slider, Engine::Text* text, int value) {
-    if (slider) slider->SetValueWithoutNotify(static_cast<float>(value));
-    if (text) text->SetText(std::to_string(value) + "%");
-}
 void Show(const Engine::Ref<Engine::GameObject>& obj, bool on) {
     if (obj) obj->SetActive(on);
 }

@@ -14,6 +14,7 @@
 #include "game/gameui/LevelCompleteControl.h"
 #include "game/gameui/NewBest.h"
 #include "game/gameui/PauseGameControl.h"
+#include "game/gameui/PercentDisplay.h"
 #include "game/gameui/PracticeCompleteControl.h"
 #include "game/maingame/level/CameraFollow.h"
 #include "game/maingame/level/LevelController.h"
@@ -139,8 +140,7 @@ void MainGameControl::CountTime(float frameTime) {
 void MainGameControl::SetPercent(int value) {
     percent = value;
     distance = 100 - value;
-    if (progressBarSlider) progressBarSlider->SetValueWithoutNotify(static_cast<float>(value));
-    if (progressText) progressText->SetText(std::to_string(value) + "%");
+    ShowPercent(progressBarSlider.get(), progressText.get(), value);
 }
 
 void MainGameControl::Update() {

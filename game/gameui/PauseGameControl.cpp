@@ -8,6 +8,7 @@
 #include "game/config/EventsConfig.h"
 #include "game/config/GameConfig.h"
 #include "game/gameui/MainGameControl.h"
+#include "game/gameui/PercentDisplay.h"
 #include "game/model/GameManager.h"
 #include "game/utilities/GameScenesLoader.h"
 
@@ -28,11 +29,6 @@ std::function<void()> Unpause(MainGameControl* hudPtr) {
         if (hud) hud->PauseGame(false);
         Engine::Time::SetTimeScale(1);
     };
-}
-
-void ShowPercent(Engine::Slider* slider, Engine::Text* text, int value) {
-    if (slider) slider->SetValueWithoutNotify(static_cast<float>(value));
-    if (text) text->SetText(std::to_string(value) + "%");
 }
 }  // namespace
 
