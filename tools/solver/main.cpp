@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -79,18 +80,21 @@ std::vector<Solver::RunResult> RunBatch(const Config& c,
         size_t index;
     };
     std::vector<Slot> running;
-    auto dir = [&](size_t i) { return c.work / ("run" + std::to_string(i % (c.jobs * 2))); };
+    // One folder per run, removed once read: a slow run never shares its files with a later one.
+    auto dir = [&](size_t i) { return c.work / ("run" + std::to_string(i)); };
     auto finish = [&](const Slot& s) {
         auto d = dir(s.index);
         results[s.index] = Solver::ParseRun(ReadAll(d / "trace.jsonl"), ReadAll(d / "out.txt"));
+        std::error_code ec;
+        fs::remove_all(d, ec);
     };
     while (next < batch.size() || !running.empty()) {
         while (next < batch.size() && static_cast<int>(running.size()) < c.jobs) {
             auto d = dir(next);
+            std::error_code ec;
+            fs::remove_all(d, ec);
             fs::create_directories(d / "save");
             std::ofstream(d / "input.txt") << Solver::ReplayText(batch[next], hold, "");
-            std::error_code ec;
-            fs::remove(d / "trace.jsonl", ec);
             pid_t pid = Spawn(c, d / "input.txt", d / "trace.jsonl", d / "out.txt", d / "save");
             if (pid < 0) {
                 results[next].error = "cannot start " + c.game;
@@ -102,6 +106,11 @@ std::vector<Solver::RunResult> RunBatch(const Config& c,
         if (running.empty()) break;
         int status = 0;
         pid_t done = waitpid(-1, &status, 0);
+        if (done < 0) {
+            if (errno == EINTR) continue;
+            for (auto& s : running) results[s.index].error = "lost track of a run of " + c.game;
+            break;
+        }
         for (size_t i = 0; i < running.size(); ++i)
             if (running[i].pid == done) {
                 finish(running[i]);
