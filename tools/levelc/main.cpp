@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "LevelSource.h"
@@ -62,6 +63,7 @@ int main(int argc, char** argv) {
     if (diags.empty()) LevelC::LoadPieces(piecesText, piecesFile, templates, pieces, diags);
 
     std::vector<LevelC::Level> levels;
+    std::map<int, std::string> sourceOfLevel;
     if (diags.empty()) {
         for (auto& src : sources) {
             std::string text;
@@ -70,8 +72,16 @@ int main(int argc, char** argv) {
                 continue;
             }
             LevelC::Level level;
-            if (LevelC::CompileLevel(text, src, pieces, tempoText, level, diags))
-                levels.push_back(std::move(level));
+            if (!LevelC::CompileLevel(text, src, pieces, tempoText, level, diags)) continue;
+            // Two sources of one level would write the same map, the later one silently.
+            auto [it, added] = sourceOfLevel.emplace(level.id, src);
+            if (!added) {
+                diags.push_back(
+                    {src, 0,
+                     "level " + std::to_string(level.id) + " is also defined in " + it->second});
+                continue;
+            }
+            levels.push_back(std::move(level));
         }
     }
     for (auto& d : diags) std::cerr << d.Text() << "\n";
