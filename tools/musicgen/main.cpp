@@ -25,7 +25,8 @@ int Run(const std::vector<std::string>& args) {
     if (args.size() < 2) return Usage();
     const std::string& command = args[0];
     if (command == "render") {
-        if (args.size() < 3) return Usage();
+        // Options come in pairs; a lone trailing one is a mistake, not something to skip.
+        if (args.size() < 3 || (args.size() - 3) % 2 != 0) return Usage();
         int kbps = 128;
         std::string png;
         for (size_t i = 3; i + 1 < args.size(); i += 2) {
