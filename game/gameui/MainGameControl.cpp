@@ -139,7 +139,6 @@ void MainGameControl::CountTime(float frameTime) {
 
 void MainGameControl::SetPercent(int value) {
     percent = value;
-    distance = 100 - value;
     ShowPercent(progressBarSlider.get(), progressText.get(), value);
 }
 

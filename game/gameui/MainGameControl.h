@@ -71,7 +71,8 @@ public:
     // Shows a progress of `value` per cent on the bar and its label.
     void SetPercent(int value);
     int percentValue() const { return percent; }
-    int distanceValue() const { return distance; }
+    // Per cent of the map still ahead.
+    int distanceValue() const { return 100 - percent; }
 
     // Per cent of the map still ahead: the camera's remaining distance in hundredths,
     // rounded half to even, over the map length, clamped to 0..100 and truncated.
@@ -83,7 +84,6 @@ private:
     void PauseMusic();
     void ShowNewBest(int point);
 
-    int distance = 100;
     int percent = 0;
     int gameoverHandler_ = 0;
     int levelCompleteHandler_ = 0;
