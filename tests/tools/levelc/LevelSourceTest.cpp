@@ -178,24 +178,39 @@ TEST_F(LevelSourceTest, BadPieceTableLinesAreReported) {
     }
 }
 
-// The tool itself stops with a failure status and the place of the error.
+// The tool itself stops with a failure status and the place of the error, writing no map.
 TEST_F(LevelSourceTest, CompilerExitsWithTheErrorPlace) {
     Write("pieces.txt", "spike Blocks/Spike\nend Blocks/End\n");
     Write("tempo.json", kTempo);
     Write("level_1.txt", std::string(kHeader) + "4 spike\n5 wall\n");
-    std::string cmd = std::string(LEVELC_BINARY) + " --pieces " + (root / "pieces.txt").string() +
-                      " --templates " + root.string() + " --tempo " +
-                      (root / "tempo.json").string() + " --out " + (root / "out").string() + " " +
-                      (root / "level_1.txt").string() + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string output;
-    char buf[256];
-    while (fgets(buf, sizeof buf, p)) output += buf;
-    int status = pclose(p);
-    EXPECT_NE(status, 0);
-    EXPECT_NE(output.find("level_1.txt:7: unknown piece 'wall'"), std::string::npos) << output;
-    EXPECT_FALSE(fs::exists(root / "out" / "Maps" / "Map_1.json"));
+    Write("level_2.txt", std::string(kHeader) + "4 spike\n");  // also level 1
+    Write("level_3.txt", std::string(kHeader) + "4 spike\n");
+    const struct {
+        std::vector<const char*> sources;
+        std::string error;
+    } cases[] = {
+        {{"level_1.txt"}, "level_1.txt:7: unknown piece 'wall'"},
+        {{"level_3.txt", "level_2.txt"},
+         "level_2.txt: level 1 is also defined in " + (root / "level_3.txt").string()},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(root / "out");
+        std::string cmd = std::string(LEVELC_BINARY) + " --pieces " +
+                          (root / "pieces.txt").string() + " --templates " + root.string() +
+                          " --tempo " + (root / "tempo.json").string() + " --out " +
+                          (root / "out").string();
+        for (const char* src : c.sources) cmd.append(" ").append((root / src).string());
+        cmd.append(" 2>&1");
+        FILE* p = popen(cmd.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string output;
+        char buf[256];
+        while (fgets(buf, sizeof buf, p)) output += buf;
+        int status = pclose(p);
+        EXPECT_NE(status, 0) << c.error;
+        EXPECT_NE(output.find(c.error), std::string::npos) << output;
+        EXPECT_FALSE(fs::exists(root / "out" / "Maps" / "Map_1.json")) << c.error;
+    }
 }
 
 // The shipped level sources compile against the shipped pieces and templates.
