@@ -22,13 +22,16 @@ namespace {
 
 enum class Setup { Empty, Hud, HudWithPanel };
 
+std::filesystem::path SaveDir() {
+    return std::filesystem::temp_directory_path() / "br_gameui_bench";
+}
+
 void Prepare(Setup setup) {
     World::Get().Reset();
     Tween::KillAll();
     Resources::SetDataRoot(BR_PACKAGED_DATA);
-    auto dir = std::filesystem::temp_directory_path() / "br_gameui_bench";
-    std::filesystem::remove_all(dir);
-    Settings::Open(dir.string());
+    std::filesystem::remove_all(SaveDir());
+    Settings::Open(SaveDir().string());
     Bontu::Model::GameManager::ResetInstance();
     auto& levels = Bontu::Model::GameManager::Instance().levelData;
     levels.leveldatas.resize(1);
@@ -56,6 +59,7 @@ void BM_GameFrame(benchmark::State& state) {
     state.counters["vertices"] = stats.vertices;
     World::Get().Reset();
     Settings::Close();
+    std::filesystem::remove_all(SaveDir());
 }
 BENCHMARK(BM_GameFrame)
     ->Arg(static_cast<int>(Setup::Empty))
