@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/RunReport.h"
 #include "app/TraceWriter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -20,7 +21,6 @@
 #include "game/config/EventsConfig.h"
 #include "game/config/GameConfig.h"
 #include "game/config/GameLoader.h"
-#include "game/maingame/level/LevelController.h"
 #include "game/model/GameManager.h"
 #include "game/utilities/GameScenesLoader.h"
 
@@ -29,24 +29,12 @@ namespace {
 using Bontu::Config::EventsConfig;
 using Bontu::Config::GameConfig;
 using Bontu::Config::GameLoader;
-using Bontu::MainGame::LevelController;
 
 std::string DefaultDataDir() {
     char* base = SDL_GetBasePath();
     std::string dir = base ? std::string(base) + "data" : "data";
     SDL_free(base);
     return dir;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    char buf[65536];
-    size_t n;
-    out.clear();
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-    std::fclose(f);
-    return true;
 }
 }  // namespace
 
@@ -58,44 +46,38 @@ GameRunner::GameRunner(Options options) : opt_(std::move(options)) {
 }
 GameRunner::~GameRunner() {
     if (trace_) Engine::World::Get().RemoveSystem(trace_.get());
-    if (startHandler_) EventsConfig::RemoveStartGameEvent(startHandler_);
 }
 
-bool GameRunner::LoadScripts() {
+int GameRunner::LoadScripts() {
+    auto fail = [](int status, const std::string& message) {
+        std::fprintf(stderr, "beatrunner: %s\n", message.c_str());
+        return status;
+    };
     std::string text, error;
     if (!opt_.inputFile.empty() || opt_.autoplay) {
         std::vector<InputEvent> events;
-        bool ok;
         if (!opt_.inputFile.empty()) {
-            if (!ReadWholeFile(opt_.inputFile, text)) {
-                std::fprintf(stderr, "beatrunner: cannot read %s\n", opt_.inputFile.c_str());
-                return false;
-            }
-            ok = ParseInputScript(text, opt_.inputFile, events, &error);
+            // The script is an argument: what is wrong with it is a bad argument.
+            if (!ReadScriptFile(opt_.inputFile, text, &error) ||
+                !ParseInputScript(text, opt_.inputFile, events, &error))
+                return fail(2, error);
         } else {
-            std::string res = "Replays/level_" + std::to_string(opt_.level);
-            auto replay = Engine::Resources::LoadText(res);
-            if (!replay) {
-                std::fprintf(stderr, "beatrunner: level %d has no replay (%s)\n", opt_.level,
-                             res.c_str());
-                return false;
-            }
-            ok = ParseInputScript(*replay, res, events, &error);
-        }
-        if (!ok) {
-            std::fprintf(stderr, "beatrunner: %s\n", error.c_str());
-            return false;
+            // A shipped replay is data: what is wrong with it is a data error.
+            std::string file = "Replays/level_" + std::to_string(opt_.level) + ".txt";
+            if (!Engine::Resources::FileExists(file))
+                return fail(
+                    2, "level " + std::to_string(opt_.level) + " has no replay (" + file + ")");
+            auto replay = Engine::Resources::ReadFile(file, &error);
+            if (!replay || !ParseInputScript(*replay, file, events, &error)) return fail(3, error);
         }
         input_.emplace(std::move(events));
     }
     if (!opt_.uiFile.empty()) {
         ui_ = std::make_unique<Engine::UIScript>();
-        if (!ui_->Load(opt_.uiFile, &error)) {
-            std::fprintf(stderr, "beatrunner: %s\n", error.c_str());
-            return false;
-        }
+        if (!ReadScriptFile(opt_.uiFile, text, &error) || !ui_->Parse(text, opt_.uiFile, &error))
+            return fail(2, error);
     }
-    return true;
+    return 0;
 }
 
 int GameRunner::Run() {
@@ -118,24 +100,22 @@ int GameRunner::Run() {
                                                 : opt_.saveDir);
     Engine::Random::Seed(opt_.seed.value_or(SDL_GetTicks64()));
     if (opt_.autoplay && opt_.level == 0) opt_.level = 1;
-    if (!LoadScripts()) {
+    if (int status = LoadScripts()) {
         Engine::Platform::Shutdown();
-        return 2;
+        return status;
     }
+    report_ = std::make_unique<RunReport>();
     if (!opt_.traceFile.empty()) {
-        trace_ = std::make_unique<TraceWriter>(opt_.traceFile);
+        trace_ = std::make_unique<TraceWriter>(opt_.traceFile, *report_);
         if (!trace_->ok()) {
-            std::fprintf(stderr, "beatrunner: cannot write %s\n", opt_.traceFile.c_str());
+            std::fprintf(stderr, "beatrunner: %s\n", trace_->error().c_str());
+            trace_.reset();
+            report_.reset();
+            Engine::Platform::Shutdown();
             return 2;
         }
         Engine::World::Get().AddSystem(trace_.get());
     }
-    startHandler_ = EventsConfig::AddStartGameEvent([this] {
-        if (!playStarted_ && Engine::World::Get().sceneName() == "MainGame") {
-            playStarted_ = true;
-            playStart_ = Engine::Time::time();
-        }
-    });
 
     auto& world = Engine::World::Get();
     if (!world.LoadSceneNow("PreLoader")) {
@@ -153,46 +133,92 @@ int GameRunner::Run() {
         world.Frame(dt);
         ++frames_;
         runRealTime_ += dt;
-        // Start-up that cannot go on, or a level whose map is broken: a data error.
-        std::string dataError = GameLoader::startupError();
-        if (dataError.empty()) dataError = LevelController::loadError();
-        if (!dataError.empty()) {
-            std::fprintf(stderr, "beatrunner: %s\n", dataError.c_str());
-            if (!opt_.headless) ShowErrorScreen(dataError);
-            status_ = 3;
-            break;
-        }
+        if (!CheckFrame()) break;
         AfterFrame();
         // Headless frames are rasterised only by the screenshots that need them.
         if (!opt_.headless) Engine::Platform::Present();
     }
     Engine::Settings::Flush();
-    if (opt_.headless) PrintSummary();
+    if (trace_) {
+        world.RemoveSystem(trace_.get());
+        if (!trace_->Close() && status_ == 0) Stop(2, trace_->error());
+    }
+    if (opt_.headless) {
+        std::printf("%s\n", report_->SummaryLine(levelOpened_, frames_).c_str());
+        std::fflush(stdout);
+    }
+    trace_.reset();
+    report_.reset();
     world.Reset();
     Engine::Platform::Shutdown();
     return status_;
 }
 
+void GameRunner::Stop(int status, const std::string& message) {
+    std::fprintf(stderr, "beatrunner: %s\n", message.c_str());
+    if (status_ == 0) status_ = status;
+    quit_ = true;
+}
+
+bool GameRunner::CheckFrame() {
+    // Start-up that cannot go on: a data error.
+    const std::string& startupError = GameLoader::startupError();
+    if (!startupError.empty()) {
+        Stop(3, startupError);
+        if (!opt_.headless) ShowErrorScreen(startupError);
+        return false;
+    }
+    // Data the game could not use. A headless run is a check of the data and stops; a
+    // player's game goes on where it can (a track that plays silent).
+    for (auto& e : report_->TakeDataErrors()) {
+        if (opt_.headless) {
+            Stop(3, e.message);
+        } else if (!e.canPlayOn) {
+            Stop(3, e.message);
+            ShowErrorScreen(e.message);
+        } else {
+            std::fprintf(stderr, "beatrunner: %s\n", e.message.c_str());
+        }
+        if (quit_) return false;
+    }
+    // An output that cannot be written: the run cannot do what it was asked.
+    if (trace_ && !trace_->ok()) {
+        Stop(2, trace_->error());
+        return false;
+    }
+    return true;
+}
+
 void GameRunner::AfterStartup() {
     auto& gm = Bontu::Model::GameManager::Instance();
-    for (auto& [name, on] : opt_.options) gm.settingData.SetOptionValue(name, on);
+    for (auto& [name, on] : opt_.options) {
+        // The names are those of the saved options, known once start-up has read them.
+        std::string known;
+        bool found = false;
+        for (auto& option : gm.settingData.options) {
+            found = found || option.name == name;
+            known += (known.empty() ? "" : ", ") + option.name;
+        }
+        if (!found) {
+            Stop(2,
+                 "--option: there is no option \"" + name + "\" (the options are " + known + ")");
+            return;
+        }
+        gm.settingData.SetOptionValue(name, on);
+    }
     if (opt_.level > 0) {
         int count = GameConfig::levelConfigData
                         ? static_cast<int>(GameConfig::levelConfigData->leveldata.size())
                         : 0;
         if (opt_.level > count) {
-            std::fprintf(stderr, "beatrunner: there is no level %d\n", opt_.level);
-            quit_ = true;
-            status_ = 2;
+            Stop(2, "there is no level " + std::to_string(opt_.level));
             return;
         }
         const auto& record =
             GameConfig::levelConfigData->leveldata[static_cast<size_t>(opt_.level - 1)];
         if (record.comingSoon) {
-            std::fprintf(stderr, "beatrunner: level %d \"%s\" is coming soon\n", opt_.level,
-                         record.name.c_str());
-            quit_ = true;
-            status_ = 2;
+            Stop(2,
+                 "level " + std::to_string(opt_.level) + " \"" + record.name + "\" is coming soon");
             return;
         }
         gm.levelData.SetLevel(opt_.level - 1);
@@ -209,8 +235,8 @@ void GameRunner::BeforeFrame(double dt) {
         AfterStartup();
     }
     if (ui_) ui_->Apply(runRealTime_ + dt, std::cerr);
-    if (input_ && playStarted_) {
-        double next = Engine::Time::time() + dt * Engine::Time::timeScale() - playStart_;
+    if (input_ && report_->playStarted()) {
+        double next = Engine::Time::time() + dt * Engine::Time::timeScale() - report_->playStart();
         input_->Advance(
             next, [](bool down) { Engine::Input::InjectKey(Engine::Input::Key::Space, down); });
     }
@@ -221,9 +247,11 @@ void GameRunner::AfterFrame() {
         auto& shot = opt_.screenshots[nextShot_];
         if (Engine::Time::time() + 1e-9 < shot.seconds) break;
         std::string error;
-        if (!Engine::Platform::Screenshot(shot.file, &error))
-            std::fprintf(stderr, "beatrunner: %s\n", error.c_str());
         ++nextShot_;
+        if (!Engine::Platform::Screenshot(shot.file, &error)) {
+            Stop(2, error);
+            return;
+        }
     }
 }
 
@@ -233,41 +261,24 @@ bool GameRunner::ShotDue(double dt) const {
            next + 1e-9 >= opt_.screenshots[nextShot_].seconds;
 }
 
+double GameRunner::RunSeconds() const { return std::max(Engine::Time::time(), runRealTime_); }
+
 bool GameRunner::ShouldStop() const {
     if (quit_) return true;
     if (opt_.frames) return frames_ >= *opt_.frames;
-    if (opt_.seconds && Engine::Time::time() >= *opt_.seconds) return true;
+    if (opt_.seconds && RunSeconds() >= *opt_.seconds) return true;
     if (opt_.quitOnEnd && levelOpened_) {
-        auto s = LevelController::Summary();
-        if (s.completed || LevelController::AttemptOver()) return true;
+        const auto& visit = report_->visit();
+        if (visit.completed || visit.attemptOver) return true;
     }
     if (!opt_.headless) return false;
     // A headless run always stops by itself: after its screenshots, or at a limit.
     if (!opt_.seconds && !opt_.quitOnEnd && nextShot_ >= opt_.screenshots.size()) {
         double limit = opt_.screenshots.empty() ? 10.0 : 0.0;
-        if (Engine::Time::time() >= limit && frames_ > 0) return true;
+        if (RunSeconds() >= limit && frames_ > 0) return true;
     }
-    if (opt_.quitOnEnd && Engine::Time::time() > 1200) return true;
+    if (opt_.quitOnEnd && RunSeconds() > 1200) return true;
     return false;
-}
-
-void GameRunner::PrintSummary() const {
-    auto& world = Engine::World::Get();
-    std::string line = "{\"scene\":\"" + world.sceneName() + "\"";
-    if (levelOpened_) {
-        auto s = LevelController::Summary();
-        line += ",\"level\":" + std::to_string(s.level) +
-                ",\"percent\":" + std::to_string(s.percent) +
-                ",\"completed\":" + (s.completed ? "true" : "false") +
-                ",\"attempts\":" + std::to_string(s.attempts) +
-                ",\"jumps\":" + std::to_string(s.jumps) +
-                ",\"deaths\":" + std::to_string(s.deaths) + ",\"coins\":" + std::to_string(s.coins);
-    }
-    char tail[96];
-    std::snprintf(tail, sizeof tail, ",\"frames\":%lld,\"seconds\":%.1f}", frames_,
-                  Engine::Time::time());
-    std::printf("%s%s\n", line.c_str(), tail);
-    std::fflush(stdout);
 }
 
 void GameRunner::ShowErrorScreen(const std::string& message) {

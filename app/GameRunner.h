@@ -15,6 +15,7 @@ class UIScript;
 
 namespace App {
 
+class RunReport;
 class TraceWriter;
 
 class GameRunner {
@@ -25,26 +26,29 @@ public:
     int Run();
 
 private:
-    bool LoadScripts();
+    // 0, or the exit status when a script cannot be used.
+    int LoadScripts();
     void AfterStartup();
     void BeforeFrame(double dt);
     void AfterFrame();
+    // Reports what went wrong in the frame; false when the run must stop.
+    bool CheckFrame();
     bool ShouldStop() const;
+    // Seconds the run has lasted: game time, or real frame time while the game is paused.
+    double RunSeconds() const;
     bool ShotDue(double dt) const;
-    void PrintSummary() const;
+    void Stop(int status, const std::string& message);
     void ShowErrorScreen(const std::string& message);
 
     Options opt_;
     std::optional<InputPlayer> input_;
     std::unique_ptr<Engine::UIScript> ui_;
+    std::unique_ptr<RunReport> report_;
     std::unique_ptr<TraceWriter> trace_;
     long long frames_ = 0;
     double runRealTime_ = 0;
     bool startupHandled_ = false;
     bool levelOpened_ = false;
-    bool playStarted_ = false;
-    double playStart_ = 0;
-    int startHandler_ = 0;
     size_t nextShot_ = 0;
     bool quit_ = false;
     int status_ = 0;

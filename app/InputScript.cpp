@@ -4,7 +4,16 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "engine/core/FileRead.h"
+
 namespace App {
+
+bool ReadScriptFile(const std::string& file, std::string& text, std::string* error) {
+    auto bytes = Engine::ReadRegularFile(file, Engine::kMaxScriptFileBytes, error);
+    if (!bytes) return false;
+    text = std::move(*bytes);
+    return true;
+}
 
 bool ParseInputScript(const std::string& text, const std::string& source,
                       std::vector<InputEvent>& out, std::string* error) {

@@ -11,6 +11,11 @@ struct InputEvent {
     bool down = false;
 };
 
+// Reads a script file given on the command line (input, interface actions): a regular
+// file of at most Engine::kMaxScriptFileBytes. On failure returns false and sets *error
+// to "<file>: <problem>".
+bool ReadScriptFile(const std::string& file, std::string& text, std::string* error);
+
 // Parses the text of a script; on error returns false and sets *error to
 // "<source>:<line>: <problem>".
 bool ParseInputScript(const std::string& text, const std::string& source,

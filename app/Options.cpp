@@ -57,6 +57,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             out = args[++i];
             return true;
         };
+        // A file or folder: an empty name would silently mean the default or nothing.
+        auto path = [&](std::string& out) { return value(out) && !out.empty(); };
         std::string v;
         if (a == "--headless") {
             o.headless = true;
@@ -78,9 +80,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return fail("--frame-dt needs a number of seconds in (0, 1]");
             o.frameDt = d;
         } else if (a == "--data") {
-            if (!value(o.dataDir)) return fail("--data needs a folder");
+            if (!path(o.dataDir)) return fail("--data needs a folder");
         } else if (a == "--save-dir") {
-            if (!value(o.saveDir)) return fail("--save-dir needs a folder");
+            if (!path(o.saveDir)) return fail("--save-dir needs a folder");
         } else if (a == "--seed") {
             long long n;
             if (!value(v) || !ParseLong(v, n) || n < 0) return fail("--seed needs a whole number");
@@ -98,11 +100,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (val != "on" && val != "off") return fail("--option value must be on or off");
             o.options.emplace_back(name, val == "on");
         } else if (a == "--input") {
-            if (!value(o.inputFile)) return fail("--input needs a file");
+            if (!path(o.inputFile)) return fail("--input needs a file");
         } else if (a == "--ui") {
-            if (!value(o.uiFile)) return fail("--ui needs a file");
+            if (!path(o.uiFile)) return fail("--ui needs a file");
         } else if (a == "--trace") {
-            if (!value(o.traceFile)) return fail("--trace needs a file");
+            if (!path(o.traceFile)) return fail("--trace needs a file");
         } else if (a == "--screenshot") {
             if (!value(v)) return fail("--screenshot needs FILE@SECONDS");
             auto at = v.rfind('@');

@@ -1,7 +1,11 @@
 #include "app/TraceWriter.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
+#include "app/RunReport.h"
+#include "engine/core/JsonVisitors.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "game/config/EventsConfig.h"
@@ -18,21 +22,27 @@ using Bontu::Config::GameConfig;
 using Bontu::MainGame::CameraFollow;
 using Bontu::MainGame::CharacterControlBase;
 using Bontu::MainGame::LevelController;
+using Engine::JsonValue;
 
-std::string Num(double v) {
-    if (!std::isfinite(v)) return "0";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.3f", v);
-    std::string s = buf;
-    while (s.size() > 1 && s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    if (s == "-0") s = "0";
-    return s;
+// A number to three decimals (halves to even), written without trailing zeros: whole
+// values as integers, never "-0".
+JsonValue Num(double v) {
+    if (!std::isfinite(v)) return 0;
+    double r = std::nearbyint(v * 1000) / 1000;
+    if (r == 0) return 0;
+    if (r == std::trunc(r) && std::fabs(r) < 1e15) return static_cast<int64_t>(r);
+    return r;
+}
+
+std::string Text(const JsonValue& line) {
+    return line.dump(-1, ' ', false, JsonValue::error_handler_t::replace);
 }
 }  // namespace
 
-TraceWriter::TraceWriter(const std::string& file) {
+TraceWriter::TraceWriter(const std::string& file, const RunReport& report)
+    : file_(file), report_(report) {
     out_ = std::fopen(file.c_str(), "w");
+    if (!out_) error_ = file + ": cannot be written (" + std::strerror(errno) + ")";
     handlers_[0] = EventsConfig::AddStartGameEvent([this] {
         started_ = true;
         Event("start");
@@ -45,7 +55,25 @@ TraceWriter::~TraceWriter() {
     EventsConfig::RemoveStartGameEvent(handlers_[0]);
     EventsConfig::RemoveGameoverEvent(handlers_[1]);
     EventsConfig::RemoveCreateCharacterEvent(handlers_[2]);
-    if (out_) std::fclose(out_);
+    Close();
+}
+
+bool TraceWriter::Close() {
+    if (!out_) return error_.empty();
+    bool flushed = std::fflush(out_) == 0;
+    int flushErrno = errno;
+    bool closed = std::fclose(out_) == 0;
+    out_ = nullptr;
+    if ((!flushed || !closed) && error_.empty())
+        error_ =
+            file_ + ": cannot be written (" + std::strerror(flushed ? errno : flushErrno) + ")";
+    return error_.empty();
+}
+
+void TraceWriter::WriteLine(const std::string& line) {
+    if (!ok()) return;
+    if (std::fputs(line.c_str(), out_) < 0 || std::fputc('\n', out_) == EOF)
+        error_ = file_ + ": cannot be written (" + std::strerror(errno) + ")";
 }
 
 TraceWriter::State TraceWriter::Read(void* p) {
@@ -75,22 +103,47 @@ TraceWriter::State TraceWriter::Read(void* p) {
     return s;
 }
 
-// The character fields shared by the main line and the clone object, without braces.
-std::string TraceWriter::Fields(const State& s) {
-    return "\"x\":" + Num(s.x) + ",\"y\":" + Num(s.y) + ",\"vx\":" + Num(s.vx) +
-           ",\"vy\":" + Num(s.vy) + ",\"mode\":" + std::to_string(s.mode) +
-           ",\"grounded\":" + (s.grounded ? "true" : "false") + ",\"gravity\":" + Num(s.gravity) +
-           ",\"size\":" + Num(s.size) + ",\"speed\":" + Num(s.speed) +
-           ",\"angle\":" + Num(s.angle) + ",\"alive\":" + (s.alive ? "true" : "false");
+namespace {
+// The character fields shared by the main line and the clone object.
+template <class State>
+void PutFields(JsonValue& line, const State& s) {
+    line["x"] = Num(s.x);
+    line["y"] = Num(s.y);
+    line["vx"] = Num(s.vx);
+    line["vy"] = Num(s.vy);
+    line["mode"] = s.mode;
+    line["grounded"] = s.grounded;
+    line["gravity"] = Num(s.gravity);
+    line["size"] = Num(s.size);
+    line["speed"] = Num(s.speed);
+    line["angle"] = Num(s.angle);
+    line["alive"] = s.alive;
 }
 
-void TraceWriter::Event(const char* name, const std::string& extra) {
-    if (!out_) return;
+JsonValue EventLine(const char* name) {
     auto* c = LevelController::mainCharacter.get();
     Engine::Vec3 p = c ? c->transform().position() : Engine::Vec3{};
-    std::fprintf(out_, "{\"event\":\"%s\",\"t\":%s,\"x\":%s,\"y\":%s%s}\n", name,
-                 Num(Engine::Time::time()).c_str(), Num(p.x).c_str(), Num(p.y).c_str(),
-                 extra.c_str());
+    JsonValue line = JsonValue::object();
+    line["event"] = name;
+    line["t"] = Num(Engine::Time::time());
+    line["x"] = Num(p.x);
+    line["y"] = Num(p.y);
+    return line;
+}
+}  // namespace
+
+void TraceWriter::Event(const char* name, const char* key, double value) {
+    if (!ok()) return;
+    JsonValue line = EventLine(name);
+    if (key) line[key] = Num(value);
+    WriteLine(Text(line));
+}
+
+void TraceWriter::SceneEvent(const std::string& scene) {
+    if (!ok()) return;
+    JsonValue line = EventLine("scene");
+    line["name"] = scene;
+    WriteLine(Text(line));
 }
 
 void TraceWriter::CheckEvents(const State& now) {
@@ -99,47 +152,53 @@ void TraceWriter::CheckEvents(const State& now) {
     if (GameConfig::coinCount > coins_) Event("coin");
     coins_ = GameConfig::coinCount;
     int cps = static_cast<int>(GameConfig::checkPointData.size());
-    if (cps > checkpoints_)
-        Event("checkpoint", ",\"id\":" + std::to_string(GameConfig::checkPointId));
+    if (cps > checkpoints_) Event("checkpoint", "id", GameConfig::checkPointId);
     checkpoints_ = cps;
     if (now.valid && last_.valid) {
-        if (now.mode != last_.mode) Event("mode", ",\"to\":" + std::to_string(now.mode));
+        if (now.mode != last_.mode) Event("mode", "to", now.mode);
         if ((now.gravity >= 0) != (last_.gravity >= 0))
-            Event("gravity", std::string(",\"sign\":") + (now.gravity >= 0 ? "1" : "-1"));
-        if (now.size != last_.size) Event("size", ",\"size\":" + Num(now.size));
+            Event("gravity", "sign", now.gravity >= 0 ? 1 : -1);
+        if (now.size != last_.size) Event("size", "size", now.size);
         if (now.speed != last_.speed && now.speed > 0 && last_.speed > 0)
-            Event("speed", ",\"speed\":" + Num(now.speed));
+            Event("speed", "speed", now.speed);
     }
     CheckCompleted();
 }
 
 void TraceWriter::CheckCompleted() {
-    bool completed = LevelController::Summary().completed;
+    bool completed = report_.visit().completed;
     if (completed && !wasCompleted_) Event("complete");
     wasCompleted_ = completed;
 }
 
 void TraceWriter::AfterPhysics() {
-    if (!out_) return;
+    if (!ok()) return;
     auto& world = Engine::World::Get();
     if (world.sceneName() != scene_) {
         scene_ = world.sceneName();
-        Event("scene", ",\"name\":\"" + scene_ + "\"");
+        SceneEvent(scene_);
     }
     if (!started_ || !LevelController::instance) return;
     State now = Read(LevelController::mainCharacter.get());
     CheckEvents(now);
     if (now.valid) {
-        std::string line = "{\"step\":" + std::to_string(step_) +
-                           ",\"t\":" + Num(Engine::Time::time()) + "," + Fields(now) +
-                           ",\"percent\":" + std::to_string(LevelController::Summary().percent);
+        JsonValue line = JsonValue::object();
+        line["step"] = step_;
+        line["t"] = Num(Engine::Time::time());
+        PutFields(line, now);
+        line["percent"] = report_.visit().percent;
         Engine::Vec3 cam{};
         if (CameraFollow::instance) cam = CameraFollow::instance->transform().position();
-        line += ",\"camx\":" + Num(cam.x) + ",\"camy\":" + Num(cam.y) + ",\"clone\":";
+        line["camx"] = Num(cam.x);
+        line["camy"] = Num(cam.y);
         State clone = Read(LevelController::cloneCharacter.get());
-        line += clone.valid ? "{" + Fields(clone) + "}" : "null";
-        line += "}\n";
-        std::fputs(line.c_str(), out_);
+        JsonValue cloneFields = nullptr;
+        if (clone.valid) {
+            cloneFields = JsonValue::object();
+            PutFields(cloneFields, clone);
+        }
+        line["clone"] = std::move(cloneFields);
+        WriteLine(Text(line));
     }
     last_ = now;
     ++step_;
@@ -148,7 +207,8 @@ void TraceWriter::AfterPhysics() {
 void TraceWriter::EndFrame() {
     // The end of the map is found by the camera after the fixed steps of a frame.
     if (started_) CheckCompleted();
-    if (out_) std::fflush(out_);
+    if (ok() && std::fflush(out_) != 0)
+        error_ = file_ + ": cannot be written (" + std::strerror(errno) + ")";
 }
 
 }  // namespace App

@@ -9,11 +9,17 @@
 
 namespace App {
 
+class RunReport;
+
 class TraceWriter : public Engine::System {
 public:
-    explicit TraceWriter(const std::string& file);
+    TraceWriter(const std::string& file, const RunReport& report);
     ~TraceWriter() override;
-    bool ok() const { return out_ != nullptr; }
+    // False when the file cannot be opened or a write failed; error() says why.
+    bool ok() const { return out_ != nullptr && error_.empty(); }
+    const std::string& error() const { return error_; }
+    // Closes the file, reporting a failure of the last writes.
+    bool Close();
     void AfterPhysics() override;
     void EndFrame() override;
 
@@ -25,16 +31,23 @@ private:
         bool grounded = false, alive = false;
     };
     static State Read(void* character);
-    void Event(const char* name, const std::string& extra = "");
-    static std::string Fields(const State& s);
+    // An event line with the time and the main character's position, and the event's
+    // own number field `key` when given.
+    void Event(const char* name, const char* key = nullptr, double value = 0);
+    void SceneEvent(const std::string& scene);
+    // Writes one line; a failed write stops the trace with error().
+    void WriteLine(const std::string& line);
     void CheckEvents(const State& now);
     void CheckCompleted();
 
+    std::string file_;
+    const RunReport& report_;
     FILE* out_ = nullptr;
+    std::string error_;
     uint64_t step_ = 0;
     State last_;
-    int jumps_ = 0, coins_ = 0, checkpoints_ = 0, attempts_ = 0;
-    bool wasOver_ = false, wasCompleted_ = false;
+    int jumps_ = 0, coins_ = 0, checkpoints_ = 0;
+    bool wasCompleted_ = false;
     std::string scene_;
     int handlers_[3] = {0, 0, 0};
     bool started_ = false;

@@ -6,8 +6,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "app/InputScript.h"
+#include "app/RunReport.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Settings.h"
@@ -124,12 +126,7 @@ void BM_PlayLevelOneByItsReplay(benchmark::State& state) {
         state.PauseTiming();
         ForgetTheRun(false);
         Engine::Random::Seed(1);
-        bool started = false;
-        double start = 0;
-        int id = Bontu::Config::EventsConfig::AddStartGameEvent([&] {
-            if (!started) start = Engine::Time::time();
-            started = true;
-        });
+        auto report = std::make_unique<App::RunReport>();
         App::InputPlayer player(events);
         state.ResumeTiming();
         // The executable's path: the level opens before the menu's first frame.
@@ -146,20 +143,20 @@ void BM_PlayLevelOneByItsReplay(benchmark::State& state) {
                 Bontu::Utilities::GameScenesLoader::LoadMainGame(nullptr);
                 t0 = Engine::Time::time();
             }
-            if (started)
-                player.Advance(Engine::Time::time() + 1.0 / 60 - start, [](bool down) {
-                    Engine::Input::InjectKey(Engine::Input::Key::Space, down);
-                });
+            if (report->playStarted())
+                player.Advance(
+                    Engine::Time::time() + 1.0 / 60 - report->playStart(),
+                    [](bool down) { Engine::Input::InjectKey(Engine::Input::Key::Space, down); });
             world.Frame(1.0 / 60);
-            auto s = Bontu::MainGame::LevelController::Summary();
-            if (started && (s.completed || Bontu::MainGame::LevelController::AttemptOver())) {
-                completed = s.completed;
+            const auto& visit = report->visit();
+            if (report->playStarted() && (visit.completed || visit.attemptOver)) {
+                completed = visit.completed;
                 break;
             }
         }
-        gameSeconds = Engine::Time::time() - (started ? start : t0);
+        gameSeconds = Engine::Time::time() - (report->playStarted() ? report->playStart() : t0);
         state.PauseTiming();
-        Bontu::Config::EventsConfig::RemoveStartGameEvent(id);
+        report.reset();
         state.ResumeTiming();
     }
     if (!completed) state.SkipWithError("the replay did not complete level 1");

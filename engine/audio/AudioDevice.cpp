@@ -78,11 +78,8 @@ private:
             job.error = job.fetch->address() + ": address outside the data folder";
             return;
         }
-        auto text = Resources::ReadFile(job.file);
-        if (!text) {
-            job.error = job.file + ": file not found";
-            return;
-        }
+        auto text = Resources::ReadFile(job.file, &job.error);
+        if (!text) return;
         job.clip = AudioClip::FromBytes(std::vector<uint8_t>(text->begin(), text->end()), job.file,
                                         &job.error);
     }

@@ -1,17 +1,21 @@
 #include "engine/core/Resources.h"
 
-#include <SDL.h>
-
 #include <map>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
 
 namespace Engine::Resources {
 namespace {
 std::string gRoot = "data";
-std::map<std::string, std::shared_ptr<const Template>>& Cache() {
-    static std::map<std::string, std::shared_ptr<const Template>> c;
+// A loaded template, or none with the reason.
+struct Cached {
+    std::shared_ptr<const Template> tmpl;
+    std::string error;
+};
+std::map<std::string, Cached>& Cache() {
+    static std::map<std::string, Cached> c;
     return c;
 }
 std::vector<std::string>& Loading() {
@@ -42,61 +46,72 @@ std::string FullPath(const std::string& rel) {
     return gRoot + "/" + rel;
 }
 
-std::optional<std::string> ReadFile(const std::string& rel) {
+std::optional<std::string> ReadFile(const std::string& rel, std::string* error) {
     std::string full = FullPath(rel);
     if (full.empty()) {
-        Log::Error("refused resource path outside the data folder: " + rel);
+        std::string problem = rel + ": refused, the path leaves the data folder";
+        Log::Error(problem);
+        if (error) *error = problem;
         return std::nullopt;
     }
-    SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
-    if (!rw) return std::nullopt;
-    std::string out;
-    Sint64 size = SDL_RWsize(rw);
-    if (size > 0) out.resize(static_cast<size_t>(size));
-    size_t got = size > 0 ? SDL_RWread(rw, out.data(), 1, out.size()) : 0;
-    out.resize(got);
-    SDL_RWclose(rw);
-    return out;
+    if (!PathExists(full)) {
+        if (error) *error = rel + ": missing from the data folder " + gRoot;
+        return std::nullopt;
+    }
+    std::string why;
+    auto bytes = ReadRegularFile(full, kMaxDataFileBytes, &why);
+    if (!bytes) {
+        // Named by the resource, not the full path: the message is about the data.
+        std::string problem = rel + why.substr(std::min(why.size(), full.size()));
+        Log::Error(problem);
+        if (error) *error = problem;
+    }
+    return bytes;
 }
 
 bool FileExists(const std::string& rel) {
     std::string full = FullPath(rel);
-    if (full.empty()) return false;
-    SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
-    if (!rw) return false;
-    SDL_RWclose(rw);
-    return true;
+    return !full.empty() && PathExists(full);
 }
 
-std::optional<std::string> LoadText(const std::string& path) {
+std::optional<std::string> LoadText(const std::string& path, std::string* error) {
     for (const char* ext : {".json", ".txt", ""}) {
-        if (FileExists(path + ext)) return ReadFile(path + ext);
+        if (FileExists(path + ext)) return ReadFile(path + ext, error);
     }
+    if (error) *error = path + ": missing from the data folder " + gRoot;
     return std::nullopt;
 }
 
-std::shared_ptr<const Template> LoadTemplate(const std::string& path) {
+std::shared_ptr<const Template> LoadTemplate(const std::string& path, std::string* error) {
     auto& cache = Cache();
-    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    if (auto it = cache.find(path); it != cache.end()) {
+        if (error) *error = it->second.error;
+        return it->second.tmpl;
+    }
     auto& loading = Loading();
     for (auto& l : loading)
         if (l == path) {
-            Log::Error("template \"" + path + "\" includes itself");
+            std::string problem = path + ".json: the template includes itself";
+            Log::Error(problem);
+            if (error) *error = problem;
             return nullptr;
         }
-    auto text = ReadFile(path + ".json");
+    std::string problem;
+    auto text = ReadFile(path + ".json", &problem);
     if (!text) {
-        // Remembered as missing, so the message comes once.
-        Log::Error("missing resource: " + path + " (" + FullPath(path + ".json") + ")");
-        cache[path] = nullptr;
+        // Remembered as unusable, so the message comes once (a refused file is logged
+        // by ReadFile).
+        if (!FileExists(path + ".json")) Log::Error("missing resource: " + problem);
+        cache[path] = {nullptr, problem};
+        if (error) *error = problem;
         return nullptr;
     }
     loading.push_back(path);
-    std::string error;
-    auto t = Template::Parse(*text, path + ".json", &error);
+    auto t = Template::Parse(*text, path + ".json", &problem);
     loading.pop_back();
-    cache[path] = t;
-    if (!t) Log::Error(error);
+    if (!t) Log::Error(problem);
+    cache[path] = {t, t ? std::string() : problem};
+    if (error) *error = t ? std::string() : problem;
     return t;
 }
 

@@ -14,16 +14,20 @@ class Template;
 namespace Resources {
 void SetDataRoot(std::string dir);
 const std::string& DataRoot();
-// A file of the data folder by its relative name ("audios/menuLoop.mp3").
-// Paths that leave the data folder are refused.
-std::optional<std::string> ReadFile(const std::string& relativeFile);
+// A file of the data folder by its relative name ("audios/menuLoop.mp3"). Paths that
+// leave the data folder, files that are not regular files and files over
+// kMaxDataFileBytes are refused with "<file>: <problem>" in *error (and in the log, except
+// for a file that is simply missing).
+std::optional<std::string> ReadFile(const std::string& relativeFile, std::string* error = nullptr);
 // Full path of a file of the data folder, or "" when the path is refused.
 std::string FullPath(const std::string& relativeFile);
 bool FileExists(const std::string& relativeFile);
-// A text resource: tries "<path>.json", "<path>.txt" and "<path>".
-std::optional<std::string> LoadText(const std::string& path);
-// A template, parsed once and cached; nullptr (with a logged error) when bad.
-std::shared_ptr<const Template> LoadTemplate(const std::string& path);
+// A text resource: tries "<path>.json", "<path>.txt" and "<path>"; on failure *error says
+// which file and why.
+std::optional<std::string> LoadText(const std::string& path, std::string* error = nullptr);
+// A template, parsed once and cached; nullptr (with a logged error, also put into
+// *error) when bad.
+std::shared_ptr<const Template> LoadTemplate(const std::string& path, std::string* error = nullptr);
 void ClearCache();
 }  // namespace Resources
 

@@ -202,7 +202,10 @@ bool Screenshot(const std::string& file, std::string* error) {
         auto* px = static_cast<unsigned char*>(shot->pixels);
         for (int y = 0; y < shot->h; ++y)
             for (int x = 0; x < shot->w; ++x) px[y * shot->pitch + x * 4 + 3] = 255;
-        ok = IMG_SavePNG(shot, file.c_str()) == 0;
+        // Closed here so that a write failing only when the file is flushed is seen.
+        SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "wb");
+        ok = rw && IMG_SavePNG_RW(shot, rw, 0) == 0;
+        if (rw && SDL_RWclose(rw) != 0) ok = false;
     }
     if (!ok) SetError(error, "screenshot " + file + ": cannot be written (" + SDL_GetError() + ")");
     SDL_FreeSurface(shot);

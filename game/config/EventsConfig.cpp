@@ -32,6 +32,9 @@ void EventsConfig::UpdateWallNow(const CheckPointData& checkPointData) {
     UpdateWallNowEvent_.Invoke(checkPointData);
 }
 void EventsConfig::ChangeSpeed(SPEED speed) { ChangeSpeedEvent_.Invoke(speed); }
+void EventsConfig::DataError(const std::string& message, bool canPlayOn) {
+    DataErrorEvent_.Invoke(message, canPlayOn);
+}
 
 void EventsConfig::ClearAll() {
     CreateCharacterEvent_.Clear();
@@ -47,6 +50,7 @@ void EventsConfig::ClearAll() {
     ChangeModeEvent_.Clear();
     UpdateWallNowEvent_.Clear();
     ChangeSpeedEvent_.Clear();
+    DataErrorEvent_.Clear();
     TeleportationPortalEvent = nullptr;
 }
 

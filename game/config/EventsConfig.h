@@ -1,9 +1,11 @@
 #pragma once
 // The game-wide event bus: fourteen events that components add handlers to when they
-// start (keeping the returned id) and remove them from when they are destroyed. Adding
+// start (keeping the returned id) and remove them from when they are destroyed, and the
+// data error that tells whoever runs the game that packaged data cannot be used. Adding
 // and removing replace the handler list as a whole, so a raise in progress keeps
 // calling the list it started with.
 #include <functional>
+#include <string>
 
 #include "engine/core/Math.h"
 #include "game/config/Event.h"
@@ -41,6 +43,8 @@ public:
     BR_EVENTS_CONFIG_EVENT(ChangeModeEvent, TRANSITION_MODE)
     BR_EVENTS_CONFIG_EVENT(UpdateWallNowEvent, const CheckPointData&)
     BR_EVENTS_CONFIG_EVENT(ChangeSpeedEvent, SPEED)
+    // "<file>: <problem>"; canPlayOn: the game goes on without it (a track plays silent).
+    BR_EVENTS_CONFIG_EVENT(DataErrorEvent, const std::string&, bool)
 
 public:
     // A plain field rather than an event; nothing subscribes to it.
@@ -62,6 +66,7 @@ public:
     static void ChangeMode(TRANSITION_MODE mode);
     static void UpdateWallNow(const CheckPointData& checkPointData);
     static void ChangeSpeed(SPEED speed);
+    static void DataError(const std::string& message, bool canPlayOn);
 
     // Drops every handler (tests).
     static void ClearAll();

@@ -17,7 +17,6 @@
 #include "game/gameui/PercentDisplay.h"
 #include "game/gameui/PracticeCompleteControl.h"
 #include "game/maingame/level/CameraFollow.h"
-#include "game/maingame/level/LevelController.h"
 #include "game/model/GameManager.h"
 
 namespace Bontu::GameUI {
@@ -45,14 +44,18 @@ int MainGameControl::ProgressDistance(float remaiDistance, float mapLength) {
     return static_cast<int>(std::trunc(std::clamp(a / mapLength, 0.0, 100.0)));
 }
 
+std::optional<int> MainGameControl::FollowedProgress() {
+    auto* cam = MainGame::CameraFollow::instance;
+    if (!cam || !cam->follow) return std::nullopt;
+    return 100 - ProgressDistance(cam->remaiDistance, cam->mapLength);
+}
+
 std::string MainGameControl::FormatTime(int minutes, float seconds) {
     return TwoDigits(minutes) + ":" + TwoDigits(static_cast<int>(seconds));
 }
 
 void MainGameControl::Awake() {
     if (!instance) instance = this;
-    // The respawn after a death is ours from now on.
-    MainGame::LevelController::retryWithoutHud = false;
 }
 
 void MainGameControl::OnEnable() {
@@ -89,10 +92,7 @@ void MainGameControl::Start() {
 void MainGameControl::OnDestroy() {
     EventsConfig::RemoveGameoverEvent(gameoverHandler_);
     EventsConfig::RemoveShowLevelCompleteEvent(levelCompleteHandler_);
-    if (instance == this) {
-        instance = nullptr;
-        MainGame::LevelController::retryWithoutHud = true;
-    }
+    if (instance == this) instance = nullptr;
 }
 
 void MainGameControl::SetUpActiveCheckPoint() {
@@ -158,8 +158,7 @@ void MainGameControl::Update() {
         if (Engine::Input::GetKeyDown(Key::Z)) EventsConfig::InputCreateCheckPoint();
         if (Engine::Input::GetKeyDown(Key::X)) EventsConfig::InputRemoveCheckPoint();
     }
-    if (auto* cam = MainGame::CameraFollow::instance; cam && cam->follow)
-        SetPercent(100 - ProgressDistance(cam->remaiDistance, cam->mapLength));
+    if (auto progress = FollowedProgress()) SetPercent(*progress);
     if (Engine::Time::time() != 0) CountTime(Engine::Time::deltaTime());
 }
 

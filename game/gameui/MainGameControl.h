@@ -2,6 +2,7 @@
 // The interface layer of the main game scene: progress bar, practice buttons, play time,
 // keyboard shortcuts and pause; after a death it records the result and either asks for
 // a new attempt or opens the end panel, and at the level's end it shows a complete panel.
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -77,6 +78,9 @@ public:
     // Per cent of the map still ahead: the camera's remaining distance in hundredths,
     // rounded half to even, over the map length, clamped to 0..100 and truncated.
     static int ProgressDistance(float remaiDistance, float mapLength);
+    // The per cent the bar shows, from the camera while it exists and follows; nothing
+    // otherwise (the figure freezes at a death). The one place the progress is worked out.
+    static std::optional<int> FollowedProgress();
     // Minutes and whole seconds as "MM:SS" (two digits each, more when needed).
     static std::string FormatTime(int minutes, float seconds);
 

@@ -1,1 +1,1 @@
-target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/app/InputScript.cpp ${PROJECT_SOURCE_DIR}/app/Options.cpp)
+target_link_libraries(${name} PRIVATE br_app)

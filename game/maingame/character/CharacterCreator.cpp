@@ -1,9 +1,9 @@
 #include "game/maingame/character/CharacterCreator.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/core/World.h"
+#include "game/config/EventsConfig.h"
 #include "game/maingame/character/Avatar.h"
 #include "game/maingame/character/CharacterControlBase.h"
 
@@ -28,13 +28,21 @@ CharacterControlBase* CharacterCreator::CreateCharacter(
     auto it = CHARACTERS_RESOURCES().find(character->id);
     if (it == CHARACTERS_RESOURCES().end()) return nullptr;
     std::string path = "Characters/" + it->second;
-    auto tmpl = Engine::Resources::LoadTemplate(path);
-    if (!tmpl) return nullptr;
+    std::string error;
+    auto tmpl = Engine::Resources::LoadTemplate(path, &error);
+    if (!tmpl) {
+        Config::EventsConfig::DataError(error, false);
+        return nullptr;
+    }
     Engine::GameObject* root = tmpl->Instantiate(nullptr);
-    if (!root) return nullptr;
+    if (!root) {
+        Config::EventsConfig::DataError(path + ".json: the character cannot be built", false);
+        return nullptr;
+    }
     auto* control = root->GetComponent<CharacterControlBase>();
     if (!control) {
-        Engine::Log::Error(path + ": the root object has no character component");
+        Config::EventsConfig::DataError(path + ".json: the root object has no character component",
+                                        false);
         Engine::World::Get().Destroy(root);
         return nullptr;
     }

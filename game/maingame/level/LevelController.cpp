@@ -29,70 +29,13 @@ using Config::GameConfig;
 using Config::STATUS;
 using Engine::Vec3;
 
-void LevelController::Awake() {
-    instance = this;
-    percent_ = 0;
-    deaths_ = 0;
-    completed_ = false;
-    attemptOver_ = false;
-    loadError_.clear();
-}
+void LevelController::Awake() { instance = this; }
 
-void LevelController::Start() {
-    gameoverHandler_ = EventsConfig::AddGameoverEvent([this] { OnGameover(); });
-    endMapHandler_ = EventsConfig::AddEndMapEvent([this] { OnEndMap(); });
-    StartCoroutine(StartLevel());
-}
+void LevelController::Start() { StartCoroutine(StartLevel()); }
 
 void LevelController::OnDestroy() {
     EventsConfig::RemoveCreateCharacterEvent(createHandler_);
-    EventsConfig::RemoveGameoverEvent(gameoverHandler_);
-    EventsConfig::RemoveEndMapEvent(endMapHandler_);
     if (instance == this) instance = nullptr;
-}
-
-int LevelController::ProgressPercent(float remaiDistance, float mapLength) {
-    if (!(mapLength > 0)) return 0;
-    double a = std::nearbyint(static_cast<double>(remaiDistance) * 100.0);  // halves to even
-    double b = std::trunc(std::clamp(a / mapLength, 0.0, 100.0));
-    return 100 - static_cast<int>(b);
-}
-
-void LevelController::Update() {
-    auto* cam = CameraFollow::instance;
-    if (cam && cam->follow) percent_ = ProgressPercent(cam->remaiDistance, cam->mapLength);
-}
-
-LevelController::PlaySummary LevelController::Summary() {
-    PlaySummary s;
-    s.level = level_;
-    s.percent = percent_;
-    s.completed = completed_;
-    s.attempts = GameConfig::attemp;
-    s.jumps = GameConfig::jumpCount;
-    s.deaths = deaths_;
-    s.coins = GameConfig::coinCount;
-    return s;
-}
-
-bool LevelController::AttemptOver() { return attemptOver_; }
-
-void LevelController::OnGameover() {
-    ++deaths_;
-    if (!Model::GameManager::Instance().settingData.GetOptionValue(GameConfig::autoRetry)) {
-        attemptOver_ = true;  // the end panel comes; no respawn
-    } else if (retryWithoutHud) {
-        StartCoroutine(RetryAfterDeath());
-    }
-}
-
-Engine::Task LevelController::RetryAfterDeath() {
-    co_await Engine::Wait::Seconds(0.7);
-    EventsConfig::CreateCharacter();
-}
-
-void LevelController::OnEndMap() {
-    if (!GameConfig::gameOver) completed_ = true;
 }
 
 void LevelController::PlayAudio() {
@@ -109,12 +52,14 @@ Engine::Task LevelController::StartLevel() {
     PlayAudio();
     GameConfig::ResetLevel();
     if (auto* lv = Model::GameManager::Instance().levelData.GetLevel()) levelData = *lv;
-    level_ = levelData.id + 1;
     LoadGame();
     co_await Engine::Wait::EndOfFrame();
     if (!mainCharacter || !characterManager) {
-        Engine::Log::Error("MainGame: no character for level " + std::to_string(level_) +
-                           " (mode " + std::to_string(levelData.characterId) + ")");
+        // The character's own template is named when it is the cause (CharacterCreator).
+        EventsConfig::DataError("level " + std::to_string(levelData.id + 1) +
+                                    ": no character can be made for its mode " +
+                                    std::to_string(levelData.characterId),
+                                false);
         co_return;
     }
     characterManager->SetStartGame(0, mainCharacter.get());
@@ -144,8 +89,7 @@ bool LevelController::LoadMap(int id) {
     Engine::GameObject* parent = wallControl ? wallControl->gameObject() : nullptr;
     Engine::GameObject* obj = map ? map->Instantiate(parent) : nullptr;
     if (!obj) {
-        loadError_ = path + ": the level's map template cannot be loaded";
-        Engine::Log::Error(loadError_);
+        EventsConfig::DataError(path + ": the level's map template cannot be loaded", false);
         return false;
     }
     if (wallControl) wallControl->Init();
@@ -276,7 +220,6 @@ void LevelController::CheckAndDestroyCharacter() {
 
 Engine::Task LevelController::OnCharacterDie() {
     startVelocity_ = {0, 0, 0};
-    attemptOver_ = false;
     CameraFollow::SetUpdate(false);
     co_await DestroyCharacters();
     CheckAndDestroyCharacter();

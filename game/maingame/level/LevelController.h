@@ -33,13 +33,8 @@ public:
 
     BR_COMPONENT(LevelController, Engine::Component, characterManager, wallControl, attempSample)
 
-    // Until the in-game HUD exists, the controller itself raises the respawn 0.7 s after a
-    // death when "Auto_Retry" is on. The HUD switches this off when it takes over.
-    static inline bool retryWithoutHud = true;
-
     void Awake() override;
     void Start() override;
-    void Update() override;
     void OnDestroy() override;
 
     void EventsConfig_CreateCharacterEvent();
@@ -64,38 +59,13 @@ public:
 
     Engine::GameObject* attemptLabel() const { return attemp.get(); }
 
-    // What a headless run reports when it ends.
-    struct PlaySummary {
-        int level = 0;    // 1-based
-        int percent = 0;  // the progress the HUD shows
-        bool completed = false;
-        int attempts = 0;
-        int jumps = 0;
-        int deaths = 0;
-        int coins = 0;
-    };
-    static PlaySummary Summary();
-    // The HUD's progress: 100 minus the share of the map still ahead of the camera.
-    static int ProgressPercent(float remaiDistance, float mapLength);
-    // True after a death from which no respawn is coming (no automatic retry).
-    static bool AttemptOver();
-    // The error that stopped the level from loading (a missing map), or "".
-    static const std::string& loadError() { return loadError_; }
-
 private:
     Engine::Task StartLevel();
     Engine::Task OnCharacterDie();
-    Engine::Task RetryAfterDeath();
-    void OnGameover();
-    void OnEndMap();
 
     Engine::Ref<Engine::GameObject> attemp;
-    int createHandler_ = 0, gameoverHandler_ = 0, endMapHandler_ = 0;
+    int createHandler_ = 0;
     Engine::Vec3 startVelocity_{};
-
-    static inline int percent_ = 0, deaths_ = 0, level_ = 0;
-    static inline bool completed_ = false, attemptOver_ = false;
-    static inline std::string loadError_;
 };
 
 }  // namespace Bontu::MainGame

@@ -79,13 +79,6 @@ TEST(FindCheckPoint, TakesTheMainEntryOfTheNewestPlacement) {
         EXPECT_FLOAT_EQ(LevelController::FindCheckPoint(c.list).characterPos.x, c.expectedX);
 }
 
-TEST(ProgressPercent, IsTheHudsFigure) {
-    EXPECT_EQ(LevelController::ProgressPercent(123.456f, 1000), 88);
-    EXPECT_EQ(LevelController::ProgressPercent(-5, 1000), 100);
-    EXPECT_EQ(LevelController::ProgressPercent(1000, 1000), 0);
-    EXPECT_EQ(LevelController::ProgressPercent(5, 0), 0);
-}
-
 TEST(CamAspectRatio, LetterboxesNarrowScreens) {
     CamAspectRatioControl c;
     EXPECT_EQ(c.ViewportFor(1920, 1080), (Engine::Rect{0, 0, 1, 1}));
