@@ -10,7 +10,13 @@ struct FrameHeader {
     int samples = 0;
     int sampleRate = 0;
     int version = 0;  // 1 = MPEG-1, 2 = MPEG-2, 25 = MPEG-2.5
+    int layer = 0;
     bool mono = false;
+    // Frames of one stream agree on these; a header that differs is damaged.
+    bool SameStream(const FrameHeader& o) const {
+        return version == o.version && layer == o.layer && sampleRate == o.sampleRate &&
+               mono == o.mono;
+    }
 };
 
 // Parses the four header bytes at p; false when they are not a usable frame header.
@@ -34,6 +40,7 @@ bool ParseHeader(const uint8_t* p, FrameHeader& h) {
         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}};
     int layer = 4 - layerBits;  // 1, 2 or 3
+    h.layer = layer;
     h.version = versionBits == 3 ? 1 : versionBits == 2 ? 2 : 25;
     h.sampleRate = kRates[rateIndex] / (h.version == 1 ? 1 : h.version == 2 ? 2 : 4);
     int kbps = (h.version == 1 ? kBitratesV1 : kBitratesV2)[layer - 1][bitrateIndex];
@@ -94,6 +101,7 @@ Mp3Scan ScanMp3(const uint8_t* data, size_t size) {
     }
     int declared = -1;
     bool first = true;
+    FrameHeader stream;
     while (pos < size) {
         size_t left = size - pos;
         if (left < 4 || !ParseHeader(data + pos, h)) {
@@ -118,6 +126,12 @@ Mp3Scan ScanMp3(const uint8_t* data, size_t size) {
                 pos += h.length;
                 continue;
             }
+        }
+        if (r.frames == 0) {
+            stream = h;
+        } else if (!h.SameStream(stream)) {
+            r.problem = "damaged frame header at byte " + std::to_string(pos);
+            return r;
         }
         ++r.frames;
         r.seconds += static_cast<double>(h.samples) / h.sampleRate;
