@@ -55,7 +55,7 @@ std::optional<std::string> ReadFile(const std::string& rel, std::string* error) 
         return std::nullopt;
     }
     if (!PathExists(full)) {
-        if (error) *error = rel + ": missing from the data folder " + gRoot;
+        if (error) *error = rel + ": not found in the data folder " + gRoot;
         return std::nullopt;
     }
     std::string why;
@@ -78,7 +78,7 @@ std::optional<std::string> LoadText(const std::string& path, std::string* error)
     for (const char* ext : {".json", ".txt", ""}) {
         if (FileExists(path + ext)) return ReadFile(path + ext, error);
     }
-    if (error) *error = path + ": missing from the data folder " + gRoot;
+    if (error) *error = path + ": not found in the data folder " + gRoot;
     return std::nullopt;
 }
 

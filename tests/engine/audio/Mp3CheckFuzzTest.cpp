@@ -36,4 +36,22 @@ TEST(Mp3CheckFuzzTest, DamagedFramesNeverCrash) {
     EXPECT_GT(ok, 0);
 }
 
+TEST(Mp3CheckTest, AFrameHeaderOfAnotherStreamIsDamage) {
+    // 22050 Hz at 32 kbit/s: frames of 104 bytes plus the padding byte.
+    auto tone = AudioFixture::EncodeTone(0.5, 22050, 32, true);
+    ASSERT_TRUE(Engine::detail::ScanMp3(tone.data(), tone.size()).ok);
+    size_t pos = 0;
+    for (int frame = 0; frame < 6; ++frame) pos += 104 + ((tone[pos + 2] >> 1) & 1);
+    ASSERT_EQ(tone[pos], 0xFF);
+    // Joint stereo turned mono: the frame keeps its length, only its header is wrong.
+    for (uint8_t channelMode : {0xC0, 0x80}) {
+        auto damaged = tone;
+        damaged[pos + 3] = static_cast<uint8_t>((damaged[pos + 3] & 0x3F) | channelMode);
+        auto scan = Engine::detail::ScanMp3(damaged.data(), damaged.size());
+        EXPECT_EQ(scan.ok, channelMode == 0x80) << scan.problem;  // dual channel is still stereo
+        if (!scan.ok)
+            EXPECT_EQ(scan.problem, "damaged frame header at byte " + std::to_string(pos));
+    }
+}
+
 }  // namespace
