@@ -37,7 +37,8 @@ std::string UsageText() {
   --ui FILE                scripted interface actions
   --trace FILE             write the play trace (JSON Lines)
   --screenshot FILE@S      save a PNG of the frame at S seconds of game time
-  --frames N, --seconds S  stop after N frames or S seconds of game time
+  --frames N, --seconds S  stop after N frames or S seconds of game time (frame
+                           time counts on while the game is paused)
   --quit-on-end            stop when the level is completed or the end panel shows
   --window WxH, --fullscreen, --vsync on|off
   --help, --version

@@ -20,6 +20,13 @@ std::string RunResult::Field(const std::string& key) const {
     return summary.substr(at, end - at);
 }
 
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 void PlayTest::SetUp() {
     auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir = std::filesystem::temp_directory_path() /

@@ -18,6 +18,9 @@ struct RunResult {
     double Number(const std::string& key) const { return std::stod(Field(key)); }
 };
 
+// The whole text of a file ("" when it cannot be read).
+std::string ReadAll(const std::filesystem::path& file);
+
 // A fresh save folder per test, removed afterwards.
 class PlayTest : public ::testing::Test {
 protected:

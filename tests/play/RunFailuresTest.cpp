@@ -14,13 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using Play::ReadAll;
 
 // What can stand where a file is expected.
 enum class Stand { Device, Folder, Pipe, Oversized, Missing };
