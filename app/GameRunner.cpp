@@ -18,7 +18,6 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Draw.h"
 #include "engine/ui/UIScript.h"
-#include "game/config/EventsConfig.h"
 #include "game/config/GameConfig.h"
 #include "game/config/GameLoader.h"
 #include "game/model/GameManager.h"
@@ -26,7 +25,6 @@
 
 namespace App {
 namespace {
-using Bontu::Config::EventsConfig;
 using Bontu::Config::GameConfig;
 using Bontu::Config::GameLoader;
 
