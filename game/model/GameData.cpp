@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/config/GameConfig.h"
 #include "game/model/GameManager.h"
+#include "game/model/SaturatingAdd.h"
 #include "game/model/SavedRecord.h"
 
 namespace Bontu::Model {
@@ -31,8 +32,30 @@ void GameData::SetDefault() {
     Save();
 }
 
+void GameData::Repair() {
+    const auto& config = GameConfig::gameDataConfig;
+    if (!config || !genDefault) return;
+    bool changed = false;
+    for (size_t i = starData.size(); i < config->stats.size(); ++i) {
+        SavedRecord::Repaired(SAVE_KEY, "starData[" + std::to_string(i) +
+                                            "] is missing; added with 0");
+        starData.push_back({static_cast<int>(i), config->stats[i], 0});
+        changed = true;
+    }
+    for (size_t i = 0; i < starData.size(); ++i)
+        if (starData[i].parameter < 0) {
+            SavedRecord::Repaired(SAVE_KEY, "starData[" + std::to_string(i) + "].parameter " +
+                                                std::to_string(starData[i].parameter) +
+                                                " is negative; set to 0");
+            starData[i].parameter = 0;
+            changed = true;
+        }
+    if (changed) Save();
+}
+
 void GameData::AddToRow(size_t row, int amount) {
-    if (row < starData.size()) starData[row].parameter += amount;
+    if (row < starData.size())
+        starData[row].parameter = SaturatingAdd(starData[row].parameter, amount);
     Save();
 }
 
@@ -41,7 +64,7 @@ void GameData::UpdateAttempTotal() { AddToRow(1, 1); }
 
 void GameData::GetStar() {
     int total = 0;
-    for (const auto& level : GameManager::Instance().levelData.leveldatas) total += level.coin;
+    for (const auto& level : GameManager::Instance().levelData.leveldatas) total = SaturatingAdd(total, level.coin);
     if (starData.size() > 2) starData[2].parameter = total;
     Save();
 }

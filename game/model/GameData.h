@@ -27,6 +27,8 @@ public:
     static GameData Load();
     void Save();
     void SetDefault();
+    // Adds the statistics rows a save lacks and resets negative values; logs and saves.
+    void Repair();
     // True (and the new version saved) when the configured version differs.
     bool CheckVersion();
     void UpdateJumpTotal();
