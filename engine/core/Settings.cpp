@@ -208,8 +208,17 @@ bool MoveAside(const std::string& dir, const std::string& problem) {
     auto& s = S();
     std::string stamp = Platform::UtcStamp();
     std::string error;
-    for (int n = 1; n < 1000; ++n) {
-        char count[8];
+    // After every copy of the same second, so the newest always sorts last.
+    std::string sameSecond = std::string(kFileName) + ".corrupt-" + stamp + "-";
+    int first = 1;
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(dir, ec)) {
+        std::string name = e.path().filename().string();
+        if (name.rfind(sameSecond, 0) == 0)
+            first = std::max(first, 1 + std::atoi(name.c_str() + sameSecond.size()));
+    }
+    for (int n = first; n < first + 1000; ++n) {
+        char count[16];
         std::snprintf(count, sizeof count, "%03d", n);
         std::string aside = s.path + ".corrupt-" + stamp + "-" + count;
         bool exists = false;
@@ -264,8 +273,9 @@ void Load(const std::string& dir) {
         } else {
             // Nothing is dropped: the value is kept as its JSON text under its key.
             Log::Error("settings: " + s.path + ": key \"" + it.key() + "\" holds " +
-                       (it->is_number() ? "a number outside the whole numbers kept"
-                                        : std::string("a JSON ") + it->type_name()) +
+                       (it->is_number_float() ? std::string("a number with a fraction")
+                        : it->is_number()     ? std::string("a whole number out of range")
+                                              : std::string("a JSON ") + it->type_name()) +
                        ", not a text or a whole number; kept as its JSON text");
             Put(it.key(), std::make_shared<const Text>(it->dump()));
         }

@@ -135,7 +135,7 @@ bool ReplaceFile(const std::string& path, std::string_view text, std::string* er
     static std::atomic<unsigned> counter{0};
     std::string tmp;
     int fd = -1;
-    for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    for (int attempt = 0; attempt < 1000 && fd < 0; ++attempt) {
         tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
         // O_EXCL never opens an existing name, so a planted link is never followed.
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);

@@ -10,7 +10,17 @@ namespace Bontu::Model {
 
 using Config::GameConfig;
 
-GameData GameData::Load() { return LoadSaved<GameData>(SAVE_KEY); }
+GameData GameData::Load() {
+    bool unreadable = false;
+    GameData data = LoadSaved<GameData>(SAVE_KEY, &unreadable);
+    // A lost version is no configuration change: the other records keep the progress.
+    if (unreadable && GameConfig::gameDataConfig) {
+        data.version = GameConfig::gameDataConfig->version;
+        SavedRecord::Repaired(SAVE_KEY, "its data version is taken as the configured one, so "
+                                        "the other records are kept");
+    }
+    return data;
+}
 void GameData::Save() { StoreSaved(SAVE_KEY, *this); }
 
 bool GameData::CheckVersion() {

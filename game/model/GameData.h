@@ -24,6 +24,7 @@ public:
     std::vector<StarData> starData;
     BR_FIELDS(genDefault, version, starData)
 
+    // An unreadable stored text is taken as built for the configured version.
     static GameData Load();
     void Save();
     void SetDefault();

@@ -22,11 +22,14 @@ std::string BackupKey(const std::string& key, int n = 1);
 void Repaired(const std::string& key, const std::string& what);
 }  // namespace SavedRecord
 
+// The stored record, or an empty one; *unreadable tells a damaged text from an absent key.
 template <class T>
-T LoadSaved(const std::string& key) {
+T LoadSaved(const std::string& key, bool* unreadable = nullptr) {
     T record;
-    if (!SavedRecord::Read(key, [&](Engine::FieldVisitor& v) { record.VisitFields(v); }))
-        record = T();
+    bool present = Engine::Settings::HasKey(key);
+    bool read = SavedRecord::Read(key, [&](Engine::FieldVisitor& v) { record.VisitFields(v); });
+    if (!read) record = T();
+    if (unreadable) *unreadable = present && !read;
     return record;
 }
 
