@@ -321,7 +321,8 @@ bool HasKey(std::string_view key) { return S().values.find(key) != S().values.en
 
 bool HasText(std::string_view key) {
     auto it = S().values.find(key);
-    return it != S().values.end() && std::holds_alternative<std::shared_ptr<const Text>>(it->second);
+    return it != S().values.end() &&
+           std::holds_alternative<std::shared_ptr<const Text>>(it->second);
 }
 
 std::string GetString(std::string_view key, std::string_view def) {

@@ -21,8 +21,7 @@ public:
 
     // Takes the lock without waiting. Not locked() when another process holds it or
     // the lock file cannot be opened; *error then says which.
-    static FolderLock Acquire(const std::string& dir, const std::string& name,
-                              std::string* error);
+    static FolderLock Acquire(const std::string& dir, const std::string& name, std::string* error);
     bool locked() const { return fd_ >= 0; }
     void Release();
 

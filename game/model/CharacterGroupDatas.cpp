@@ -35,7 +35,6 @@ void CharacterGroupDatas::SelectCharacterItem(int groupId, int characterId) {
     Save();
 }
 
-
 void CharacterGroupDatas::Repair() {
     const auto& config = GameConfig::characterModelData;
     if (!config) return;
@@ -52,7 +51,8 @@ void CharacterGroupDatas::Repair() {
     };
     if (colours > 0) {
         const std::tuple<const char*, int*, size_t> chosen[] = {
-            {"currentColor1", &currentColor1, 0}, {"currentColor2", &currentColor2, 1},
+            {"currentColor1", &currentColor1, 0},
+            {"currentColor2", &currentColor2, 1},
             {"glow", &glow, 4}};
         for (auto [name, value, slot] : chosen)
             if (!inPalette(*value)) {

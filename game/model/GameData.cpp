@@ -16,8 +16,9 @@ GameData GameData::Load() {
     // A lost version is no configuration change: the other records keep the progress.
     if (unreadable && GameConfig::gameDataConfig) {
         data.version = GameConfig::gameDataConfig->version;
-        SavedRecord::Repaired(SAVE_KEY, "its data version is taken as the configured one, so "
-                                        "the other records are kept");
+        SavedRecord::Repaired(SAVE_KEY,
+                              "its data version is taken as the configured one, so "
+                              "the other records are kept");
     }
     return data;
 }
@@ -47,8 +48,8 @@ void GameData::Repair() {
     if (!config || !genDefault) return;
     bool changed = false;
     for (size_t i = starData.size(); i < config->stats.size(); ++i) {
-        SavedRecord::Repaired(SAVE_KEY, "starData[" + std::to_string(i) +
-                                            "] is missing; added with 0");
+        SavedRecord::Repaired(SAVE_KEY,
+                              "starData[" + std::to_string(i) + "] is missing; added with 0");
         starData.push_back({static_cast<int>(i), config->stats[i], 0});
         changed = true;
     }
@@ -74,7 +75,8 @@ void GameData::UpdateAttempTotal() { AddToRow(1, 1); }
 
 void GameData::GetStar() {
     int total = 0;
-    for (const auto& level : GameManager::Instance().levelData.leveldatas) total = SaturatingAdd(total, level.coin);
+    for (const auto& level : GameManager::Instance().levelData.leveldatas)
+        total = SaturatingAdd(total, level.coin);
     if (starData.size() > 2) starData[2].parameter = total;
     Save();
 }

@@ -61,9 +61,10 @@ void LevelData::Repair() {
                                     {"practiceMode", &saved.practiceMode}})
             if (*value < 0 || *value > 100)
                 reset(field, *value, std::clamp(*value, 0, 100), "is not a per cent");
-        for (auto [field, value] : {std::pair<const char*, int*>{"totalAttempt", &saved.totalAttempt},
-                                    {"totalJump", &saved.totalJump},
-                                    {"coin", &saved.coin}})
+        for (auto [field, value] :
+             {std::pair<const char*, int*>{"totalAttempt", &saved.totalAttempt},
+              {"totalJump", &saved.totalJump},
+              {"coin", &saved.coin}})
             if (*value < 0) reset(field, *value, 0, "is negative");
     }
     for (size_t i = leveldatas.size(); i < levels.size(); ++i) {

@@ -37,9 +37,8 @@ T LoadSaved(const std::string& key, bool* unreadable = nullptr) {
 // then hands the store to its writer (never waits).
 template <class T>
 void StoreSaved(const std::string& key, const T& record) {
-    Engine::Settings::SetStringLater(key, [copy = record]() mutable {
-        return Engine::Json::ToJson(copy);
-    });
+    Engine::Settings::SetStringLater(
+        key, [copy = record]() mutable { return Engine::Json::ToJson(copy); });
     Engine::Settings::Save();
 }
 

@@ -7,9 +7,11 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Settings.h"
+#include "engine/core/World.h"
 #include "engine/platform/SaveFolder.h"
 
 using namespace Engine;
@@ -179,8 +181,8 @@ TEST_F(SettingsTest, PlantedTemporaryLinksAreNeverWrittenThrough) {
     // The old fixed name and the first names this process would pick.
     fs::create_symlink(victim, dir / "settings.json.tmp");
     for (int n = 0; n < 64; ++n)
-        fs::create_symlink(victim, dir / ("settings.json.tmp-" + std::to_string(::getpid()) +
-                                          "-" + std::to_string(n)));
+        fs::create_symlink(victim, dir / ("settings.json.tmp-" + std::to_string(::getpid()) + "-" +
+                                          std::to_string(n)));
     Settings::SetString("k", "v");
     Settings::Flush();
     EXPECT_EQ(Read(victim), "precious");
@@ -234,4 +236,15 @@ TEST_F(SettingsTest, TheStoreRefusesToGrowPastItsCap) {
     Settings::Close();
     Settings::Open(dir.string());
     EXPECT_EQ(Settings::GetString("small"), "again");
+}
+
+TEST_F(SettingsTest, APauseOfTheApplicationPutsEverySaveOnDisk) {
+    // A text that takes its time to make, so the writer is still busy without a flush.
+    Settings::SetStringLater("late", [] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return std::string("written");
+    });
+    Settings::Save();
+    World::Get().SendApplicationPause(true);
+    EXPECT_NE(Read(dir / "settings.json").find("written"), std::string::npos);
 }

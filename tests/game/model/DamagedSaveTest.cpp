@@ -52,8 +52,12 @@ TEST_F(DamagedSaveTest, OutOfRangeIndicesAreRepairedToTheirDefaultsAndSaved) {
         {"glow far out", "CHARACTER", [](json& j) { j["glow"] = INT_MIN; },
          [](const json& j) { EXPECT_EQ(j["glow"], 101); }},
         {"unlocked colours outside the palette", "CHARACTER",
-         [](json& j) { j["unlock"] = {3, -5, 500, 7}; },
-         [](const json& j) { EXPECT_EQ(j["unlock"], json({3, 7})); }},
+         [](json& j) {
+             j["unlock"] = {3, -5, 500, 7};
+         },
+         [](const json& j) {
+             EXPECT_EQ(j["unlock"], json({3, 7}));
+         }},
         {"skin past the group's items", "CHARACTER",
          [](json& j) { j["_characters"][2]["currentId"] = INT_MAX; },
          [](const json& j) { EXPECT_EQ(j["_characters"][2]["currentId"], 0); }},
