@@ -248,3 +248,26 @@ TEST_F(SettingsTest, APauseOfTheApplicationPutsEverySaveOnDisk) {
     World::Get().SendApplicationPause(true);
     EXPECT_NE(Read(dir / "settings.json").find("written"), std::string::npos);
 }
+
+// A damaged file that cannot be moved (here: the new name is too long for the system)
+// stays where it is, the message says so, and nothing is saved over it.
+TEST_F(SettingsTest, ADamagedFileThatCannotBeMovedIsLeftAloneAndNotSavedOver) {
+    Settings::Close();
+    fs::path deep = dir;
+    std::string part(200, 'd');
+    const size_t file = std::string("/settings.json").size();
+    while (deep.string().size() + part.size() + 1 + file < 4000) deep /= part;
+    // The file's own path fits; its name moved aside would not.
+    deep /= std::string(4090 - deep.string().size() - file, 'e');
+    fs::create_directories(deep);
+    std::ofstream(deep / "settings.json") << "{damaged";
+    ::testing::internal::CaptureStderr();
+    Settings::Open(deep.string());
+    std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log.find("moved to"), std::string::npos) << log;
+    EXPECT_NE(log.find("cannot be moved aside"), std::string::npos) << log;
+    EXPECT_FALSE(Settings::Writable());
+    Settings::SetString("k", "v");
+    Settings::Flush();
+    EXPECT_EQ(Read(deep / "settings.json"), "{damaged");
+}
