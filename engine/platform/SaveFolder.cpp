@@ -26,12 +26,11 @@ std::string FolderOf(const std::string& path) {
     return dir.empty() ? "." : dir;
 }
 
-bool SyncFolder(const std::string& dir) {
+void SyncFolder(const std::string& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
+    if (fd < 0) return;
+    ::fsync(fd);
     ::close(fd);
-    return ok;
 }
 
 bool WriteAll(int fd, std::string_view text) {
@@ -145,20 +144,23 @@ bool ReplaceFile(const std::string& path, std::string_view text, std::string* er
         Set(error, "cannot create " + tmp + ": " + Reason(errno));
         return false;
     }
-    bool ok = WriteAll(fd, text);
-    int err = ok ? 0 : errno;
-    if (ok && ::fsync(fd) != 0) ok = false, err = errno;
-    if (::close(fd) != 0 && ok) ok = false, err = errno;
-    if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false, err = errno;
-    if (!ok) {
+    // The first failing step names the error.
+    int err = 0;
+    errno = 0;
+    if (!WriteAll(fd, text))
+        err = errno != 0 ? errno : EIO;
+    else if (::fsync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err == 0 && std::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
+    if (err != 0) {
         ::unlink(tmp.c_str());
         Set(error, "cannot write " + path + ": " + Reason(err));
         return false;
     }
-    if (!SyncFolder(FolderOf(path))) {
-        Set(error, "cannot sync the folder of " + path + ": " + Reason(errno));
-        return false;
-    }
+    // Makes the rename itself durable; some file systems cannot sync a folder, and the
+    // new file is in place either way.
+    SyncFolder(FolderOf(path));
     return true;
 }
 
