@@ -38,11 +38,7 @@ void CharacterGroupDatas::SelectCharacterItem(int groupId, int characterId) {
 void CharacterGroupDatas::Repair() {
     const auto& config = GameConfig::characterModelData;
     if (!config) return;
-    bool changed = false;
-    auto repaired = [&](const std::string& what) {
-        SavedRecord::Repaired(SAVE_KEY, what);
-        changed = true;
-    };
+    SavedRecord::Repairs repaired(SAVE_KEY);
     const int colours = static_cast<int>(config->colors.size());
     auto inPalette = [&](int index) { return index >= 0 && index < colours; };
     // The configured start colours; the loader checked they are palette indices.
@@ -89,7 +85,7 @@ void CharacterGroupDatas::Repair() {
             saved.currentId = groups[i].currentId;
         }
     }
-    if (changed) Save();
+    if (repaired.any()) Save();
 }
 
 }  // namespace Bontu::Model

@@ -46,22 +46,18 @@ void GameData::SetDefault() {
 void GameData::Repair() {
     const auto& config = GameConfig::gameDataConfig;
     if (!config || !genDefault) return;
-    bool changed = false;
+    SavedRecord::Repairs repaired(SAVE_KEY);
     for (size_t i = starData.size(); i < config->stats.size(); ++i) {
-        SavedRecord::Repaired(SAVE_KEY,
-                              "starData[" + std::to_string(i) + "] is missing; added with 0");
+        repaired("starData[" + std::to_string(i) + "] is missing; added with 0");
         starData.push_back({static_cast<int>(i), config->stats[i], 0});
-        changed = true;
     }
     for (size_t i = 0; i < starData.size(); ++i)
         if (starData[i].parameter < 0) {
-            SavedRecord::Repaired(SAVE_KEY, "starData[" + std::to_string(i) + "].parameter " +
-                                                std::to_string(starData[i].parameter) +
-                                                " is negative; set to 0");
+            repaired("starData[" + std::to_string(i) + "].parameter " +
+                     std::to_string(starData[i].parameter) + " is negative; set to 0");
             starData[i].parameter = 0;
-            changed = true;
         }
-    if (changed) Save();
+    if (repaired.any()) Save();
 }
 
 void GameData::AddToRow(size_t row, int amount) {

@@ -27,11 +27,7 @@ void LevelData::SetDefault() {
 void LevelData::Repair() {
     const auto& config = GameConfig::levelConfigData;
     if (!config) return;
-    bool changed = false;
-    auto repaired = [&](const std::string& what) {
-        SavedRecord::Repaired(SAVE_KEY, what);
-        changed = true;
-    };
+    SavedRecord::Repairs repaired(SAVE_KEY);
     const auto& levels = config->leveldata;
     if (leveldatas.size() > levels.size()) {
         repaired("leveldatas holds " + std::to_string(leveldatas.size()) + " levels, the game " +
@@ -75,7 +71,7 @@ void LevelData::Repair() {
         repaired("currentLevel " + std::to_string(currentLevel) + " is not a level; set to 0");
         currentLevel = 0;
     }
-    if (changed) Save();
+    if (repaired.any()) Save();
 }
 
 leveldata* LevelData::GetLevel() {

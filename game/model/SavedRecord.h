@@ -20,6 +20,22 @@ bool Read(const std::string& key, const Engine::Json::VisitFn& visit);
 std::string BackupKey(const std::string& key, int n = 1);
 // Logs a saved value of `key` that was repaired at load.
 void Repaired(const std::string& key, const std::string& what);
+
+// The repairs of one record at start-up: each is logged with the record's key, and
+// any() says whether the record must be saved.
+class Repairs {
+public:
+    explicit Repairs(const std::string& key) : key_(key) {}
+    void operator()(const std::string& what) {
+        Repaired(key_, what);
+        any_ = true;
+    }
+    bool any() const { return any_; }
+
+private:
+    const std::string& key_;
+    bool any_ = false;
+};
 }  // namespace SavedRecord
 
 // The stored record, or an empty one; *unreadable tells a damaged text from an absent key.
