@@ -96,6 +96,14 @@ int GameRunner::Run() {
     Engine::Resources::SetDataRoot(opt_.dataDir.empty() ? DefaultDataDir() : opt_.dataDir);
     Engine::Settings::Open(opt_.saveDir.empty() ? Engine::Settings::DefaultDirectory()
                                                 : opt_.saveDir);
+    // A headless run that could not save its results would report them as if kept.
+    if (opt_.headless && !Engine::Settings::HasLock()) {
+        std::fprintf(stderr, "beatrunner: %s; stop the other run or give another --save-dir\n",
+                     Engine::Settings::WhyNotSaving().c_str());
+        Engine::Settings::Close();
+        Engine::Platform::Shutdown();
+        return 2;
+    }
     Engine::Random::Seed(opt_.seed.value_or(SDL_GetTicks64()));
     if (opt_.autoplay && opt_.level == 0) opt_.level = 1;
     if (int status = LoadScripts()) {

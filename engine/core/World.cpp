@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 
@@ -351,6 +352,8 @@ void World::SendApplicationFocus(bool focus) {
 }
 
 void World::SendApplicationPause(bool pause) {
+    // A paused or backgrounded app may be ended without notice: its saves go to disk now.
+    if (pause) Settings::Flush();
     auto list = allComponents_;
     for (auto* c : list)
         if (c->token_->alive && c->isActiveAndEnabled()) c->OnApplicationPause(pause);

@@ -192,21 +192,6 @@ std::string GameLoader::CheckContent() {
     return "";
 }
 
-namespace {
-// The saved colour choices must be palette entries.
-std::string CheckSavedColours(const Model::CharacterGroupDatas& saved) {
-    const auto& colors = GameConfig::characterModelData->colors;
-    auto bad = [&](int index) { return index < 0 || index >= static_cast<int>(colors.size()); };
-    std::vector<int> used = saved.unlock;
-    used.insert(used.end(), {saved.currentColor1, saved.currentColor2, saved.glow});
-    for (int index : used)
-        if (bad(index))
-            return std::string(kCharacterConfig) + ": colors has " + std::to_string(colors.size()) +
-                   " entries but the saved selection uses palette index " + std::to_string(index);
-    return "";
-}
-}  // namespace
-
 bool GameLoader::RunStartup() {
     ClearStartupError();
     Engine::Log::SetEnabled(false);
@@ -216,12 +201,9 @@ bool GameLoader::RunStartup() {
     if (!LoadConfiguration()) return false;
     auto& manager = Model::GameManager::Instance();
     manager.CheckVersion();
-    // Checked before anything is written, so a bad palette never touches the save.
-    if (manager.characterData.genDefault) {
-        std::string problem = CheckSavedColours(manager.characterData);
-        if (!problem.empty()) return Fail(kCharacterConfig, problem);
-    }
     manager.SetDefault();
+    // A damaged save is mended here; only the configuration can stop start-up.
+    manager.Repair();
     Done() = true;
     return true;
 }

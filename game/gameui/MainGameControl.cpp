@@ -70,6 +70,7 @@ void MainGameControl::Start() {
     gameoverHandler_ = EventsConfig::AddGameoverEvent([this] { StartCoroutine(OnEndGame()); });
     levelCompleteHandler_ =
         EventsConfig::AddShowLevelCompleteEvent([this] { OnShowLevelComplete(); });
+    endMapHandler_ = EventsConfig::AddEndMapEvent([this] { SaveCompletion(); });
     if (!wired_) {
         wired_ = true;
         if (qz_pauseBtn)
@@ -92,6 +93,7 @@ void MainGameControl::Start() {
 void MainGameControl::OnDestroy() {
     EventsConfig::RemoveGameoverEvent(gameoverHandler_);
     EventsConfig::RemoveShowLevelCompleteEvent(levelCompleteHandler_);
+    EventsConfig::RemoveEndMapEvent(endMapHandler_);
     if (instance == this) instance = nullptr;
 }
 
@@ -202,6 +204,13 @@ void MainGameControl::ShowEndGameEvent(bool value) {
         .OnComplete([panel] {
             if (panel && panel->bg) Engine::Tween::DOFade(*panel->bg, 1, 1);
         });
+}
+
+void MainGameControl::SaveCompletion() {
+    if (GameConfig::gameOver) return;
+    if (auto* cam = MainGame::CameraFollow::instance; cam && cam->follow)
+        SetPercent(100 - ProgressDistance(cam->remaiDistance, cam->mapLength));
+    Manager().levelData.SetPointLevel(percent, !GameConfig::checkpoint, GameConfig::coinCount);
 }
 
 void MainGameControl::OnShowLevelComplete() {

@@ -66,6 +66,8 @@ public:
     void ShowEndGameEvent(bool value);
     Engine::Task OnEndGame();
     void OnShowLevelComplete();
+    // Records the level's result the moment its end is reached, before the panel shows.
+    void SaveCompletion();
 
     // Adds a frame's time to the play time, carrying full minutes.
     void CountTime(float frameTime);
@@ -91,6 +93,7 @@ private:
     int percent = 0;
     int gameoverHandler_ = 0;
     int levelCompleteHandler_ = 0;
+    int endMapHandler_ = 0;
     bool wired_ = false;
 };
 

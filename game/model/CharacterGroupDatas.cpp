@@ -1,6 +1,7 @@
 #include "game/model/CharacterGroupDatas.h"
 
 #include <cmath>
+#include <tuple>
 
 #include "game/config/GameConfig.h"
 #include "game/model/SavedRecord.h"
@@ -32,6 +33,59 @@ void CharacterGroupDatas::SelectCharacterItem(int groupId, int characterId) {
     if (groupId < 0 || groupId >= static_cast<int>(_characters.size())) return;
     _characters[static_cast<size_t>(groupId)].currentId = characterId;
     Save();
+}
+
+void CharacterGroupDatas::Repair() {
+    const auto& config = GameConfig::characterModelData;
+    if (!config) return;
+    SavedRecord::Repairs repaired(SAVE_KEY);
+    const int colours = static_cast<int>(config->colors.size());
+    auto inPalette = [&](int index) { return index >= 0 && index < colours; };
+    // The configured start colours; the loader checked they are palette indices.
+    auto configured = [&](size_t i) {
+        return config->unLockColors.size() > 3 ? static_cast<int>(config->unLockColors[i]) : 0;
+    };
+    if (colours > 0) {
+        const std::tuple<const char*, int*, size_t> chosen[] = {
+            {"currentColor1", &currentColor1, 0},
+            {"currentColor2", &currentColor2, 1},
+            {"glow", &glow, 4}};
+        for (auto [name, value, slot] : chosen)
+            if (!inPalette(*value)) {
+                int to = configured(slot);
+                repaired(std::string(name) + " " + std::to_string(*value) +
+                         " is not a palette index (" + std::to_string(colours) +
+                         " colours); set to " + std::to_string(to));
+                *value = to;
+            }
+        size_t before = unlock.size();
+        std::erase_if(unlock, [&](int index) { return !inPalette(index); });
+        if (unlock.size() != before)
+            repaired("unlock held " + std::to_string(before - unlock.size()) +
+                     " entries that are not palette indices; removed");
+    }
+    const auto& groups = config->characterGroups;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        std::string where = "_characters[" + std::to_string(i) + "]";
+        if (i >= _characters.size()) {
+            repaired(where + " is missing; added from the configuration");
+            _characters.push_back(groups[i]);
+            continue;
+        }
+        auto& saved = _characters[i];
+        if (saved.id != groups[i].id) {
+            repaired(where + ".id " + std::to_string(saved.id) + " is not group " +
+                     std::to_string(groups[i].id) + "; set to it");
+            saved.id = groups[i].id;
+        }
+        if (saved.currentId < 0 || saved.currentId >= groups[i].length) {
+            repaired(where + ".currentId " + std::to_string(saved.currentId) +
+                     " is not one of the group's " + std::to_string(groups[i].length) +
+                     " items; set to " + std::to_string(groups[i].currentId));
+            saved.currentId = groups[i].currentId;
+        }
+    }
+    if (repaired.any()) Save();
 }
 
 }  // namespace Bontu::Model

@@ -23,6 +23,9 @@ public:
     static CharacterGroupDatas Load();
     void Save();
     void SetDefault();
+    // Puts saved palette indices, group ids and selected items that the configuration
+    // does not have back to their configured defaults; logs and saves each repair.
+    void Repair();
     // Selects item `characterId` of group `groupId`; an unknown group is ignored.
     void SelectCharacterItem(int groupId, int characterId);
 };

@@ -24,9 +24,12 @@ public:
     std::vector<StarData> starData;
     BR_FIELDS(genDefault, version, starData)
 
+    // An unreadable stored text is taken as built for the configured version.
     static GameData Load();
     void Save();
     void SetDefault();
+    // Adds the statistics rows a save lacks and resets negative values; logs and saves.
+    void Repair();
     // True (and the new version saved) when the configured version differs.
     bool CheckVersion();
     void UpdateJumpTotal();

@@ -38,6 +38,12 @@ void GameManager::SetDefault() {
     settingData.SetDefault();
 }
 
+void GameManager::Repair() {
+    characterData.Repair();
+    levelData.Repair();
+    gameData.Repair();
+}
+
 void GameManager::ResetInstance() { _instance.reset(); }
 
 int RateValues::Get(const std::string& key) { return Engine::Settings::GetInt(key, 0); }

@@ -38,6 +38,9 @@ public:
     void CheckVersion();
     // Fills every record that is not filled yet and saves them all.
     void SetDefault();
+    // Repairs saved values that index the configuration (after SetDefault), so that a
+    // damaged save never stops the game.
+    void Repair();
 
     // Forgets the root so that the next Instance() loads again (tests).
     static void ResetInstance();

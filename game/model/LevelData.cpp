@@ -1,7 +1,11 @@
 #include "game/model/LevelData.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "game/config/GameConfig.h"
 #include "game/model/GameManager.h"
+#include "game/model/SaturatingAdd.h"
 #include "game/model/SavedRecord.h"
 
 namespace Bontu::Model {
@@ -20,6 +24,56 @@ void LevelData::SetDefault() {
     Save();
 }
 
+void LevelData::Repair() {
+    const auto& config = GameConfig::levelConfigData;
+    if (!config) return;
+    SavedRecord::Repairs repaired(SAVE_KEY);
+    const auto& levels = config->leveldata;
+    if (leveldatas.size() > levels.size()) {
+        repaired("leveldatas holds " + std::to_string(leveldatas.size()) + " levels, the game " +
+                 std::to_string(levels.size()) + "; the ones past the last level are removed");
+        leveldatas.resize(levels.size());
+    }
+    auto isGroup = [](int id) {
+        if (!GameConfig::characterGroupData) return true;
+        for (const auto& g : GameConfig::characterGroupData->characterGroups)
+            if (g.id == id) return true;
+        return false;
+    };
+    for (size_t i = 0; i < leveldatas.size(); ++i) {
+        auto& saved = leveldatas[i];
+        const auto& configured = levels[i];
+        std::string where = "leveldatas[" + std::to_string(i) + "].";
+        auto reset = [&](const char* field, int& value, int to, const char* why) {
+            repaired(where + field + " " + std::to_string(value) + " " + why + "; set to " +
+                     std::to_string(to));
+            value = to;
+        };
+        if (saved.id != configured.id) reset("id", saved.id, configured.id, "is not this level");
+        if (!isGroup(saved.characterId))
+            reset("characterId", saved.characterId, configured.characterId,
+                  "is not a character group");
+        for (auto [field, value] : {std::pair<const char*, int*>{"normalMode", &saved.normalMode},
+                                    {"practiceMode", &saved.practiceMode}})
+            if (*value < 0 || *value > 100)
+                reset(field, *value, std::clamp(*value, 0, 100), "is not a per cent");
+        for (auto [field, value] :
+             {std::pair<const char*, int*>{"totalAttempt", &saved.totalAttempt},
+              {"totalJump", &saved.totalJump},
+              {"coin", &saved.coin}})
+            if (*value < 0) reset(field, *value, 0, "is negative");
+    }
+    for (size_t i = leveldatas.size(); i < levels.size(); ++i) {
+        repaired("leveldatas[" + std::to_string(i) + "] is missing; added from the configuration");
+        leveldatas.push_back(levels[i]);
+    }
+    if (currentLevel < 0 || currentLevel >= static_cast<int>(leveldatas.size())) {
+        repaired("currentLevel " + std::to_string(currentLevel) + " is not a level; set to 0");
+        currentLevel = 0;
+    }
+    if (repaired.any()) Save();
+}
+
 leveldata* LevelData::GetLevel() {
     if (currentLevel < 0 || currentLevel >= static_cast<int>(leveldatas.size())) return nullptr;
     return &leveldatas[static_cast<size_t>(currentLevel)];
@@ -31,13 +85,13 @@ void LevelData::SetLevel(int value) {
 }
 
 void LevelData::UpdateJump() {
-    if (auto* level = GetLevel()) ++level->totalJump;
+    if (auto* level = GetLevel()) level->totalJump = SaturatingAdd(level->totalJump, 1);
     GameManager::Instance().gameData.UpdateJumpTotal();
     Save();
 }
 
 void LevelData::UpdateAttamp() {
-    if (auto* level = GetLevel()) ++level->totalAttempt;
+    if (auto* level = GetLevel()) level->totalAttempt = SaturatingAdd(level->totalAttempt, 1);
     GameManager::Instance().gameData.UpdateAttempTotal();
     Save();
 }

@@ -19,6 +19,10 @@ public:
     static LevelData Load();
     void Save();
     void SetDefault();
+    // Matches the saved level list to the configured levels: level and group ids that
+    // the configuration does not have, per cents outside 0..100, negative counters and
+    // a chosen level outside the list are repaired; logs and saves each repair.
+    void Repair();
 
     // The record at currentLevel, or null when there is none.
     leveldata* GetLevel();

@@ -6,6 +6,7 @@
 #include "game/config/GameConfig.h"
 #include "game/easing/EaseObject.h"
 #include "game/model/GameManager.h"
+#include "game/model/SaturatingAdd.h"
 #include "game/utilities/TryParseColor.h"
 
 BR_REGISTER_COMPONENT(Bontu::MainGame::Avatar)
@@ -37,7 +38,7 @@ void Avatar::UpdateSkin() {
     if (!s) return;
     if (mode < static_cast<int>(chosen._characters.size())) {
         const auto& record = chosen._characters[static_cast<size_t>(mode)];
-        s->SetSkin(record.name + "_" + std::to_string(record.currentId + 1));
+        s->SetSkin(record.name + "_" + std::to_string(Model::SaturatingAdd(record.currentId, 1)));
     }
     auto* models = Config::CharacterModels::instance;
     if (!models) return;

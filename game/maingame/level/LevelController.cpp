@@ -18,6 +18,7 @@
 #include "game/maingame/level/LevelColors.h"
 #include "game/maingame/level/WallControl.h"
 #include "game/model/GameManager.h"
+#include "game/model/SaturatingAdd.h"
 
 namespace Bontu::MainGame {
 
@@ -84,7 +85,7 @@ void LevelController::LoadGame() {
 }
 
 bool LevelController::LoadMap(int id) {
-    std::string path = "Maps/Map_" + std::to_string(id + 1);
+    std::string path = "Maps/Map_" + std::to_string(Model::SaturatingAdd(id, 1));
     auto map = Engine::Resources::LoadTemplate(path);
     Engine::GameObject* parent = wallControl ? wallControl->gameObject() : nullptr;
     Engine::GameObject* obj = map ? map->Instantiate(parent) : nullptr;

@@ -174,19 +174,19 @@ TEST_F(GameLoaderTest, BrokenConfigurationStopsStartupWithoutTouchingTheSave) {
     }
 }
 
-TEST_F(GameLoaderTest, SavedColourOutsideAShrunkPaletteStopsStartup) {
+TEST_F(GameLoaderTest, SavedColourOutsideAShrunkPaletteIsRepairedAndStartupGoesOn) {
     ASSERT_TRUE(Startup());
     GameManager::Instance().characterData.currentColor2 = 102;
     GameManager::Instance().characterData.Save();
-    std::string saved = Engine::Settings::GetString("CHARACTER");
     json cm = Json("Datas/CharacterConfig");
     cm["colors"].erase(cm["colors"].size() - 1);
     SetJson("Datas/CharacterConfig", cm);
     Restart();
-    EXPECT_FALSE(Startup());
-    EXPECT_NE(GameLoader::startupError().find("palette index 102"), std::string::npos)
-        << GameLoader::startupError();
-    EXPECT_EQ(Engine::Settings::GetString("CHARACTER"), saved);
+    ASSERT_TRUE(Startup()) << GameLoader::startupError();
+    // The configured second start colour, written back at once.
+    int expected = static_cast<int>(cm["unLockColors"][1].get<float>());
+    EXPECT_EQ(GameManager::Instance().characterData.currentColor2, expected);
+    EXPECT_EQ(Model::CharacterGroupDatas::Load().currentColor2, expected);
 }
 
 // Random byte flips and truncations of a real configuration never crash the loader.
