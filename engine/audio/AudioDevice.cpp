@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioFetch.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/MixLimiter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
@@ -123,7 +124,19 @@ AudioSystem& System() {
 
 namespace {
 bool gDeviceGone = false;
+constexpr int kMixRate = 44100, kMixChannels = 2;
+
+MixLimiter& Limiter() {
+    static MixLimiter limiter(kMixRate, kMixChannels);
+    return limiter;
 }
+
+// Runs on the audio thread with each finished block of the mix.
+void LimitMix(void* limiter, Uint8* stream, int bytes) {
+    static_cast<MixLimiter*>(limiter)->Process(reinterpret_cast<float*>(stream),
+                                               size_t(bytes) / (sizeof(float) * kMixChannels));
+}
+}  // namespace
 
 AudioDevice& AudioDevice::Get() {
     static AudioDevice d;
@@ -134,14 +147,19 @@ bool AudioDevice::Alive() { return !gDeviceGone; }
 
 AudioDevice::~AudioDevice() {
     gDeviceGone = true;
+    if (open_) Mix_SetPostMix(nullptr, nullptr);
     World::Get().RemoveSystem(&System());
 }
 
 AudioDevice::AudioDevice() {
     const char* driver = SDL_getenv("SDL_AUDIODRIVER");
+    // The mixer works in float, so sources add up past full scale without wrapping or
+    // clipping and the limiter on the finished mix brings them back (SDL converts to
+    // whatever the hardware takes).
     auto tryOpen = [] {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
+        if (Mix_OpenAudioDevice(kMixRate, AUDIO_F32SYS, kMixChannels, 1024, nullptr, 0) == 0)
+            return true;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     };
@@ -160,6 +178,7 @@ AudioDevice::AudioDevice() {
         if ((used && std::strcmp(used, "dummy") == 0) ||
             (driver && std::strcmp(driver, "dummy") == 0))
             gCompleteNextFrame = true;
+        Mix_SetPostMix(&LimitMix, &Limiter());
         Mix_AllocateChannels(channelCount_ = 16);
         for (int i = channelCount_ - 1; i >= 0; --i) freeChannels_.push_back(i);
     }

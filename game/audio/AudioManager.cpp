@@ -36,8 +36,8 @@ Model::SettingData& AudioManager::setting() const {
 
 void AudioManager::SetUp() {
     auto& s = setting();
-    if (audioBackground) audioBackground->SetVolume(s.music);
-    if (audioEffect) audioEffect->SetVolume(s.sfx);
+    if (audioBackground) audioBackground->SetVolume(Model::SettingData::Volume(s.music));
+    if (audioEffect) audioEffect->SetVolume(Model::SettingData::Volume(s.sfx));
 }
 
 Engine::Task AudioManager::DownloadStartAudios() {

@@ -1,5 +1,7 @@
 #include "game/model/SettingData.h"
 
+#include <algorithm>
+
 #include "game/audio/AudioManager.h"
 #include "game/config/GameConfig.h"
 #include "game/model/SavedRecord.h"
@@ -22,17 +24,23 @@ void SettingData::SetDefault() {
     Save();
 }
 
+float SettingData::Volume(float sliderValue) {
+    constexpr float kOffBelow = 0.02f;
+    if (!(sliderValue >= kOffBelow)) return 0;  // NaN too
+    return std::min(sliderValue, 1.0f);
+}
+
 void SettingData::UpdateSfx(float value) {
-    sfx = value;
+    sfx = Volume(value);
     if (auto* audio = GameConfig::audioManager)
-        if (auto* source = audio->audioEffect.get()) source->SetVolume(value);
+        if (auto* source = audio->audioEffect.get()) source->SetVolume(sfx);
     Save();
 }
 
 void SettingData::UpdateMusic(float value) {
-    music = value;
+    music = Volume(value);
     if (auto* audio = GameConfig::audioManager)
-        if (auto* source = audio->audioBackground.get()) source->SetVolume(value);
+        if (auto* source = audio->audioBackground.get()) source->SetVolume(music);
     Save();
 }
 

@@ -19,9 +19,15 @@ public:
     bool autoCheckPoint = false;
     BR_FIELDS(options, music, sfx, progressBar, genDefault, autoCheckPoint)
 
+    // The volume a slider position stands for, 0 to 1. The first two per cent of the
+    // slider are off, so its left end (a pixel short of it, or the arrow keys' rounding)
+    // is silence, not a whisper.
+    static float Volume(float sliderValue);
+
     static SettingData Load();
     void Save();
     void SetDefault();
+    // Store Volume(value) and apply it to the effect or music source.
     void UpdateSfx(float value);
     void UpdateMusic(float value);
     // Sets the first option named exactly `nameOption`; an unknown name changes and

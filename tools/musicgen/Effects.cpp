@@ -5,6 +5,7 @@
 #include <deque>
 
 #include "Dsp.h"
+#include "Loudness.h"
 
 namespace MusicGen {
 
@@ -107,45 +108,15 @@ void MonoBass(StereoBuffer& buffer, float hz) {
     }
 }
 
-float Loudness(const StereoBuffer& buffer) {
-    Svf filterL, filterR;
-    filterL.Set(120.0f, 0.0f);
-    filterR.Set(120.0f, 0.0f);
-    const size_t block = kSampleRate * 2 / 5;
-    std::vector<double> energies;
-    double energy = 0.0;
-    size_t count = 0;
-    for (size_t i = 0; i < buffer.Frames(); ++i) {
-        const float l = filterL.Process(buffer.left[i]).high;
-        const float r = filterR.Process(buffer.right[i]).high;
-        energy += 0.5 * (double(l) * l + double(r) * r);
-        if (++count == block || i + 1 == buffer.Frames()) {
-            energies.push_back(energy / count);
-            energy = 0.0;
-            count = 0;
-        }
-    }
-    if (energies.empty()) return -120.0f;
-    const double loudest = *std::max_element(energies.begin(), energies.end());
-    double sum = 0.0;
-    size_t used = 0;
-    for (double e : energies) {
-        if (e >= loudest * 1e-3) {
-            sum += e;
-            ++used;
-        }
-    }
-    const double mean = used ? sum / used : 0.0;
-    return mean > 0.0 ? static_cast<float>(10.0 * std::log10(mean)) : -120.0f;
-}
-
 void Limit(StereoBuffer& buffer, float ceiling, bool circular) {
     const size_t n = buffer.Frames();
     if (n == 0) return;
     const size_t look = kSampleRate / 200;  // 5 ms
-    std::vector<float> need(n);
+    // What the signal reaches between samples counts, as a player's converter sees it.
+    std::vector<float> need = TruePeakEnvelope(buffer.left, ceiling);
+    const std::vector<float> right = TruePeakEnvelope(buffer.right, ceiling);
     for (size_t i = 0; i < n; ++i) {
-        const float peak = std::max(std::fabs(buffer.left[i]), std::fabs(buffer.right[i]));
+        const float peak = std::max(need[i], right[i]);
         need[i] = peak > ceiling ? ceiling / peak : 1.0f;
     }
     auto at = [&](long i) -> float {
@@ -166,9 +137,11 @@ void Limit(StereoBuffer& buffer, float ceiling, bool circular) {
     // A centred moving average of the minimum never rises above the need at a peak.
     std::vector<float> gain(n);
     double sum = 0.0;
+    // Past the ends of a file the window's edge value carries on, so a peak near the start
+    // or the end is met by a gain that is already down.
     auto minAt = [&](long i) -> float {
         if (circular) return minimum[static_cast<size_t>(((i % long(n)) + long(n)) % long(n))];
-        return (i < 0 || i >= long(n)) ? 1.0f : minimum[static_cast<size_t>(i)];
+        return minimum[static_cast<size_t>(std::clamp(i, 0L, long(n) - 1))];
     };
     for (long i = -w; i <= w; ++i) sum += minAt(i);
     for (long i = 0; i < long(n); ++i) {

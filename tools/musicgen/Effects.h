@@ -21,10 +21,8 @@ StereoBuffer PingPongDelay(const StereoBuffer& send, float seconds, float feedba
 // Removes the low end of the side signal so the bass stays mono.
 void MonoBass(StereoBuffer& buffer, float hz);
 
-// Loudness in dB: energy of the high-passed signal over 400 ms blocks, quiet blocks gated out.
-float Loudness(const StereoBuffer& buffer);
-
-// Look-ahead peak limiter; when circular, the file's end and start are one continuous signal.
+// Look-ahead limiter on the true (oversampled) peak; when circular, the file's end and
+// start are one continuous signal.
 void Limit(StereoBuffer& buffer, float ceiling, bool circular);
 
 }  // namespace MusicGen

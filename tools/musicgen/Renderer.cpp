@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Dsp.h"
+#include "Loudness.h"
 #include "Sequencer.h"
 #include "Voices.h"
 
@@ -149,30 +150,51 @@ StereoBuffer Render(const Score& score) {
             mix.right[frames - 1 - i] *= g;
         }
     }
-    float measured = Loudness(mix);
-    if (measured < -100.0f) return mix;
+    double measured = IntegratedLoudness(mix, kSampleRate);
+    if (measured < -100.0) return mix;
     if (score.master.drive > 0.0f) {
         // Saturate at a fixed level, so the drive sounds the same however loud the voices are.
-        const float level = DbToGain(-20.0f - measured);
+        const float level = DbToGain(static_cast<float>(-12.5 - measured));
         for (size_t i = 0; i < frames; ++i) {
             mix.left[i] = SoftClip(mix.left[i] * level, score.master.drive);
             mix.right[i] = SoftClip(mix.right[i] * level, score.master.drive);
         }
-        measured = Loudness(mix);
+        measured = IntegratedLoudness(mix, kSampleRate);
     }
-    // Bring the mix to its target level, limit, and correct once for what the limiter took.
-    float gain = DbToGain(score.loudness - measured);
-    for (int pass = 0; pass < 2; ++pass) {
-        StereoBuffer out = mix;
+    // Bring the mix to its target loudness and limit it. The limiter takes more the harder it
+    // is driven, so the gain is found by secant steps on the loudness that comes out.
+    float gain = DbToGain(static_cast<float>(score.loudness - measured));
+    StereoBuffer out;
+    double lastGainDb = 0.0, lastLoudness = 0.0;
+    for (int pass = 0; pass < 4; ++pass) {
+        out = mix;
         for (size_t i = 0; i < frames; ++i) {
             out.left[i] *= gain;
             out.right[i] *= gain;
         }
         Limit(out, kCeiling, score.loop);
-        if (pass == 1) return out;
-        gain *= DbToGain(std::min(3.0f, score.loudness - Loudness(out)));
+        const double loudness = IntegratedLoudness(out, kSampleRate);
+        const double missing = score.loudness - loudness;
+        if (std::fabs(missing) < 0.15) break;
+        const double gainDb = ToDb(gain);
+        double slope = 1.0;
+        if (pass > 0 && std::fabs(gainDb - lastGainDb) > 1e-3)
+            slope = std::clamp((loudness - lastLoudness) / (gainDb - lastGainDb), 0.25, 1.0);
+        lastGainDb = gainDb;
+        lastLoudness = loudness;
+        gain *= DbToGain(static_cast<float>(std::clamp(missing / slope, -3.0, 3.0)));
     }
-    return mix;
+    // The limiter's gain moves between samples; what it lets through above the ceiling
+    // there is taken off the whole file.
+    const double peak = TruePeak(out, kCeiling);
+    if (peak > kCeiling) {
+        const float trim = static_cast<float>(0.999 * kCeiling / peak);
+        for (size_t i = 0; i < frames; ++i) {
+            out.left[i] *= trim;
+            out.right[i] *= trim;
+        }
+    }
+    return out;
 }
 
 }  // namespace MusicGen

@@ -5,8 +5,11 @@
 
 namespace MusicGen {
 
-// Peak ceiling of every rendered file, -1 dBFS, leaving room for the encoder's overshoot.
-constexpr float kCeiling = 0.891f;
+// True-peak ceiling of the rendered mix, -1.5 dBTP: half a dB below the finished file's
+// ceiling, for what the MP3 encoder adds.
+constexpr float kCeiling = 0.841f;
+// True-peak ceiling of a finished file, -1 dBTP.
+constexpr float kFileCeiling = 0.891f;
 
 // Renders a score to its finished stereo mix: voices, sends, master, loudness and limiter.
 // A looping score comes back exactly one loop long with its tail folded into the start.

@@ -120,7 +120,7 @@ struct Score {
     double tail = 2.0;             // s of decay after the last bar
     bool loop = false;             // the tail wraps into the start so the file repeats seamlessly
     std::optional<double> length;  // s; cuts the file (short effects)
-    float loudness = -14.0f;       // target level of the mix, dB
+    float loudness = -14.0f;       // integrated loudness of the finished file, LUFS
     Master master;
     std::map<Instrument, Sound> sounds;
     std::vector<Pattern> patterns;

@@ -3,6 +3,7 @@
 // practice keys, page slides with wrap-around, locked and coming-soon pages and coins.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "engine/core/Resources.h"
@@ -21,6 +22,7 @@
 #include "game/gameui/LevelSelectItem.h"
 #include "game/gameui/MainGameControl.h"
 #include "game/gameui/NewBest.h"
+#include "game/gameui/PauseGameControl.h"
 #include "game/model/GameManager.h"
 
 namespace {
@@ -219,6 +221,32 @@ TEST_F(GameUITest, EscapePausesAndResumesExceptBehindTheEndPanels) {
     EXPECT_FALSE(hud->pauseGame);
     EXPECT_FALSE(pauseShown());
     EXPECT_EQ(Engine::Time::timeScale(), 1);
+}
+
+TEST_F(GameUITest, VolumeSlidersReachSilenceAtTheirLeftEnd) {
+    auto* hud = Hud();
+    ASSERT_TRUE(hud);
+    Press(Key::Escape);
+    auto* pause = hud->pauseGameControl.get();
+    ASSERT_TRUE(pause && pause->musicSlider && pause->sfxSlider);
+    auto& setting = GameManager::Instance().settingData;
+    // Ten arrow steps down from full.
+    pause->musicSlider->SetValue(1);
+    for (int i = 0; i < 10; ++i) pause->musicSlider->Move(-1, 0);
+    EXPECT_EQ(setting.music, 0.0f);
+    // A press a couple of pixels short of the end of the track.
+    pause->sfxSlider->SetValue(0.0033f);
+    EXPECT_EQ(setting.sfx, 0.0f);
+    EXPECT_EQ(Bontu::Model::SettingData::Load().sfx, 0.0f);
+    pause->sfxSlider->SetValue(0.5f);
+    EXPECT_EQ(setting.sfx, 0.5f);
+    // The same reading applies to volumes saved before.
+    struct Case {
+        float slider, volume;
+    };
+    for (const Case& c : {Case{0, 0}, Case{0.019f, 0}, Case{0.02f, 0.02f}, Case{1, 1},
+                          Case{1.5f, 1}, Case{-1, 0}, Case{NAN, 0}})
+        EXPECT_EQ(Bontu::Model::SettingData::Volume(c.slider), c.volume) << c.slider;
 }
 
 TEST_F(GameUITest, CheckpointKeysAndButtonsOnlyInPracticeMode) {

@@ -6,6 +6,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "Dsp.h"
+#include "Loudness.h"
+#include "Mp3Decoder.h"
 #include "Mp3Encoder.h"
 #include "Mp3Info.h"
 #include "Renderer.h"
@@ -81,28 +84,38 @@ TEST(TempoFile, MatchesTheScores) {
     }
 }
 
-TEST(MusicFiles, EveryClipAndLevelTrackIsAnMp3OfItsScoresLength) {
-    struct File {
-        std::string name;
-        fs::path score;
-    };
-    std::vector<File> files;
+// Every file the build writes, with the score it comes from.
+struct BuiltFile {
+    std::string name;
+    fs::path score;
+    bool music;  // played on the music source, not an effect
+};
+
+std::vector<BuiltFile> BuiltFiles() {
+    std::vector<BuiltFile> files;
     for (const char* clip :
          {"quitSound", "playSound", "endStart", "explode", "menuLoop", "LullwickMe"}) {
-        files.push_back({clip, kScores / "clips" / (std::string(clip) + ".score")});
+        const std::string name = clip;
+        files.push_back({name, kScores / "clips" / (name + ".score"),
+                         name == "menuLoop" || name == "LullwickMe"});
     }
-    const std::vector<Score> levels = LevelScores();
-    std::vector<fs::path> levelPaths;
     for (const auto& entry : fs::directory_iterator(kScores / "levels")) {
-        levelPaths.push_back(entry.path());
+        const fs::path& p = entry.path();
+        if (p.extension() == ".score") files.push_back({LoadScore(p.string()).title, p, true});
     }
-    for (const auto& p : levelPaths) {
-        if (p.extension() == ".score") files.push_back({LoadScore(p.string()).title, p});
-    }
+    return files;
+}
+
+fs::path Mp3Of(const BuiltFile& f) {
+    return fs::path(BR_PACKAGED_DATA) / "audios" / (f.name + ".mp3");
+}
+
+TEST(MusicFiles, EveryClipAndLevelTrackIsAnMp3OfItsScoresLength) {
+    const std::vector<BuiltFile> files = BuiltFiles();
     ASSERT_EQ(files.size(), 27u);
     uintmax_t total = 0;
-    for (const File& f : files) {
-        const fs::path mp3 = fs::path(BR_PACKAGED_DATA) / "audios" / (f.name + ".mp3");
+    for (const BuiltFile& f : files) {
+        const fs::path mp3 = Mp3Of(f);
         ASSERT_TRUE(fs::exists(mp3)) << mp3;
         total += fs::file_size(mp3);
         const auto info = ReadMp3Info(ReadBytes(mp3));
@@ -114,6 +127,30 @@ TEST(MusicFiles, EveryClipAndLevelTrackIsAnMp3OfItsScoresLength) {
         EXPECT_NEAR(info->Seconds(), LoadScore(f.score.string()).Duration(), 0.001) << f.name;
     }
     EXPECT_LT(total, 40u * 1024 * 1024);
+}
+
+TEST(MusicFiles, PlayAtOneLoudnessWithHeadroomAndEffectsSitOverTheMusic) {
+    // Decoded as the game hears them: the music at -14 LUFS, the effects at the level their
+    // scores ask for, a little over or under the music; nothing above -1 dBTP.
+    std::string table;
+    for (const BuiltFile& f : BuiltFiles()) {
+        const StereoBuffer pcm = DecodeMp3(ReadBytes(Mp3Of(f)));
+        const double lufs = IntegratedLoudness(pcm, kSampleRate);
+        const double peakDb = ToDb(TruePeak(pcm));
+        char line[120];
+        std::snprintf(line, sizeof line, "%-16s %7.2f LUFS %6.2f dBTP\n", f.name.c_str(), lufs,
+                      peakDb);
+        table += line;
+        if (f.music) {
+            EXPECT_NEAR(lufs, -14.0, 1.0) << f.name;
+        } else {
+            EXPECT_NEAR(lufs, LoadScore(f.score.string()).loudness, 1.0) << f.name;
+            EXPECT_GE(lufs, -14.0 - 2.5) << f.name;
+            EXPECT_LE(lufs, -14.0 + 2.0) << f.name;
+        }
+        EXPECT_LE(peakDb, -1.0) << f.name;
+    }
+    std::printf("%s", table.c_str());
 }
 
 TEST(Mp3Encoder, KeepsTheExactLengthInItsHeader) {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "Dsp.h"
+#include "Loudness.h"
 #include "Renderer.h"
 #include "ScoreParser.h"
 
@@ -37,12 +38,8 @@ protected:
 
 TEST_P(RenderedScore, HasTheScoresLengthIsLimitedAndIsNotSilent) {
     EXPECT_EQ(pcm.Frames(), static_cast<size_t>(std::lround(score.Duration() * kSampleRate)));
-    const float peak = Peak(pcm);
-    EXPECT_LE(peak, kCeiling);
-    EXPECT_GT(peak, 0.5f * kCeiling);
-    // Even loudness: within a few dB of the score's target (short effects lose some to the
-    // limiter on their transient).
-    EXPECT_NEAR(Loudness(pcm), score.loudness, 5.0f);
+    EXPECT_LE(TruePeak(pcm), kCeiling);
+    EXPECT_NEAR(IntegratedLoudness(pcm, kSampleRate), score.loudness, 0.5);
     // Sound most of the time: no more than a quarter of 100 ms blocks are near silence.
     size_t blocks = 0, quiet = 0;
     for (size_t at = 0; at + 4410 <= pcm.Frames(); at += 4410, ++blocks) {
