@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -25,7 +26,8 @@ void WriteText(const std::filesystem::path& file, const std::string& text) {
 class SceneFlowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        dir = std::filesystem::path(BR_BUILD_DIR) / "test-scratch" / "scene-flow";
+        dir = std::filesystem::path(BR_BUILD_DIR) / "test-scratch" /
+              ("scene-flow-" + std::to_string(::getpid()));
         std::filesystem::remove_all(dir);
         for (const char* s : {"MainMenu", "LevelSelect", "MainGame"})
             WriteText(dir / "Scenes" / (std::string(s) + ".json"),
@@ -34,6 +36,7 @@ protected:
                   R"({"objects":[{"name":"NewCurtain","components":[{"type":"CanvasGroup"},)"
                   R"({"type":"ChangeScene"}]}]})");
     }
+    static void TearDownTestSuite() { std::filesystem::remove_all(dir); }
     void SetUp() override {
         World::Get().Reset();
         Engine::Resources::SetDataRoot(dir.string());
