@@ -11,6 +11,8 @@
 namespace Engine {
 
 BR_REGISTER_COMPONENT(Engine::BackButton)
+BR_REGISTER_COMPONENT(Engine::DefaultButton)
+BR_REGISTER_COMPONENT(Engine::KeyShortcut)
 
 namespace UINavigation {
 namespace {
@@ -18,6 +20,12 @@ struct State {
     Ref<Selectable> selected;
     bool highlight = false;
     std::vector<Ref<Button>> backButtons;
+    std::vector<Ref<Button>> defaultButtons;
+    struct Shortcut {
+        Ref<Button> button;
+        Input::Key key;
+    };
+    std::vector<Shortcut> shortcuts;
     uint64_t backFrame = ~0ull;
 };
 State& S() {
@@ -36,6 +44,19 @@ bool Usable(const Selectable* s) {
 
 void Repaint(Selectable* s) {
     if (s) s->UpdateVisual();
+}
+
+void Unregister(std::vector<Ref<Button>>& v, Button* b) {
+    std::erase_if(v, [b](const Ref<Button>& r) { return !r || r.get() == b; });
+}
+
+// The most recently registered button of the list that can be clicked now.
+Button* TopClickable(std::vector<Ref<Button>>& v) {
+    UISystem::Get().Refresh();
+    std::erase_if(v, [](const Ref<Button>& r) { return !r; });
+    for (auto it = v.rbegin(); it != v.rend(); ++it)
+        if (Clickable(it->get())) return it->get();
+    return nullptr;
 }
 }  // namespace
 
@@ -128,23 +149,81 @@ void RegisterBackButton(Button* b) {
     S().backButtons.emplace_back(b);
 }
 
-void UnregisterBackButton(Button* b) {
-    auto& v = S().backButtons;
-    std::erase_if(v, [b](const Ref<Button>& r) { return !r || r.get() == b; });
-}
+void UnregisterBackButton(Button* b) { Unregister(S().backButtons, b); }
 
 bool Back() {
+    Button* b = TopClickable(S().backButtons);
+    if (!b) return false;
+    S().backFrame = Time::frameCount();
+    b->Press();
+    return true;
+}
+
+void RegisterDefaultButton(Button* b) {
+    if (!b) return;
+    UnregisterDefaultButton(b);
+    S().defaultButtons.emplace_back(b);
+    SetSelected(b, false);
+}
+
+void UnregisterDefaultButton(Button* b) { Unregister(S().defaultButtons, b); }
+
+bool SubmitDefault() {
+    Button* b = TopClickable(S().defaultButtons);
+    if (!b) return false;
+    SetSelected(b, false);
+    b->Press();
+    return true;
+}
+
+void RegisterShortcut(Button* b, Input::Key key) {
+    if (!b || key == Input::Key::Unknown) return;
+    UnregisterShortcut(b);
+    S().shortcuts.push_back({b, key});
+}
+
+void UnregisterShortcut(Button* b) {
+    std::erase_if(S().shortcuts, [b](const State::Shortcut& s) { return !s.button || s.button.get() == b; });
+}
+
+void RunShortcuts(bool& up, bool& down, bool& left, bool& right) {
+    auto& list = S().shortcuts;
+    if (list.empty()) return;
+    // The arrows come as the interface reads them; other keys straight from the input.
+    auto arrow = [&](Input::Key k) -> bool* {
+        switch (k) {
+            case Input::Key::UpArrow:
+                return &up;
+            case Input::Key::DownArrow:
+                return &down;
+            case Input::Key::LeftArrow:
+                return &left;
+            case Input::Key::RightArrow:
+                return &right;
+            default:
+                return nullptr;
+        }
+    };
+    auto pressed = [&](Input::Key k) {
+        bool* a = arrow(k);
+        return a ? *a : Input::GetKeyDown(k);
+    };
+    std::vector<Input::Key> keys;
+    for (auto& s : list)
+        if (s.button && pressed(s.key) && std::find(keys.begin(), keys.end(), s.key) == keys.end())
+            keys.push_back(s.key);
+    if (keys.empty()) return;
     UISystem::Get().Refresh();
-    auto& v = S().backButtons;
-    std::erase_if(v, [](const Ref<Button>& r) { return !r; });
-    for (auto it = v.rbegin(); it != v.rend(); ++it) {
-        Button* b = it->get();
-        if (!Clickable(b)) continue;
-        S().backFrame = Time::frameCount();
-        b->Press();
-        return true;
+    for (Input::Key k : keys) {
+        // A copy: a click may change the screen and its shortcuts.
+        std::vector<State::Shortcut> copy = list;
+        for (auto it = copy.rbegin(); it != copy.rend(); ++it) {
+            if (it->key != k || !Clickable(it->button.get())) continue;
+            if (bool* a = arrow(k)) *a = false;
+            it->button->Press();
+            break;
+        }
     }
-    return false;
 }
 
 bool BackHandledThisFrame() { return S().backFrame == Time::frameCount(); }
@@ -154,5 +233,15 @@ void Reset() { S() = State{}; }
 
 void BackButton::OnEnable() { UINavigation::RegisterBackButton(GetComponent<Button>()); }
 void BackButton::OnDisable() { UINavigation::UnregisterBackButton(GetComponent<Button>()); }
+
+void DefaultButton::OnEnable() { UINavigation::RegisterDefaultButton(GetComponent<Button>()); }
+void DefaultButton::OnDisable() {
+    UINavigation::UnregisterDefaultButton(GetComponent<Button>());
+}
+
+void KeyShortcut::OnEnable() {
+    UINavigation::RegisterShortcut(GetComponent<Button>(), Input::KeyFromName(key));
+}
+void KeyShortcut::OnDisable() { UINavigation::UnregisterShortcut(GetComponent<Button>()); }
 
 }  // namespace Engine

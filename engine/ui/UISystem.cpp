@@ -354,13 +354,16 @@ void UISystem::ProcessInput(const UIInputState& in) {
     if (in.down) UINavigation::Move(0, -1);
     if (in.left) UINavigation::Move(-1, 0);
     if (in.right) UINavigation::Move(1, 0);
-    if (in.submit) UINavigation::Submit();
+    // Enter with no focus shown clicks the screen's main button.
+    if (in.submit && !UINavigation::Submit() && in.enter) UINavigation::SubmitDefault();
     if (in.cancel) UINavigation::Back();
 }
 
 void UISystem::Update() {
     if (canvases_.empty()) return;
-    ProcessInput(provider_ ? provider_() : ReadEngineUIInput());
+    UIInputState in = provider_ ? provider_() : ReadEngineUIInput();
+    UINavigation::RunShortcuts(in.up, in.down, in.left, in.right);
+    ProcessInput(in);
     for (Selectable* s : Selectable::All()) s->NoticeInteractableChange();
     float dt = Time::unscaledDeltaTime();
     for (const UINode& n : nodes_)
@@ -487,6 +490,39 @@ bool ClickByName(const std::string& name) {
         return true;
     }
     return false;
+}
+
+std::string ClickProblem(const std::string& name) {
+    auto& sys = UISystem::Get();
+    sys.Refresh();
+    const auto& nodes = sys.nodes();
+    const UINode* found = nullptr;
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        if (it->object->name != name) continue;
+        if (ScriptClickTarget(*it)) return {};
+        if (!found) found = &*it;
+    }
+    const std::string quoted = "\"" + name + "\"";
+    if (!found) return "no control " + quoted + " is shown";
+    const UINode& n = *found;
+    if (n.alpha <= 0.01f) return quoted + " is hidden (faded out)";
+    Vec2 c = n.ScreenCenter(), s = UI::ScreenSize();
+    if (c.x < 0 || c.y < 0 || c.x > s.x || c.y > s.y) return quoted + " is outside the window";
+    if (!n.blocksRaycasts) return quoted + " does not take clicks now";
+    bool usable = false;
+    for (auto& comp : n.object->components()) {
+        if (!comp->isActiveAndEnabled()) continue;
+        if (auto* sel = dynamic_cast<Selectable*>(comp.get())) {
+            if (sel->Clickable() && sel->IsInteractable()) usable = true;
+        } else if (dynamic_cast<IPointerClickHandler*>(comp.get())) {
+            usable = true;
+        }
+    }
+    if (!usable) return quoted + " cannot be clicked now";
+    const UINode* hit = sys.Raycast(c);
+    if (hit && hit->object != n.object && !hit->object->IsChildOf(n.object))
+        return quoted + " is covered by \"" + hit->object->name + "\"";
+    return quoted + " cannot be reached";
 }
 
 std::vector<std::string> ClickableNames() {

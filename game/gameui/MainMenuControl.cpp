@@ -1,9 +1,12 @@
 #include "game/gameui/MainMenuControl.h"
 
+#include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/UINavigation.h"
 #include "game/audio/AudioManager.h"
 #include "game/config/GameConfig.h"
 #include "game/gameui/HomeControl.h"
+#include "game/gameui/QuitConfirmControl.h"
 #include "game/model/GameManager.h"
 
 namespace Bontu::GameUI {
@@ -17,6 +20,14 @@ void MainMenuControl::OnEnable() {
     // The level select opened from here starts at the first level.
     Model::GameManager::Instance().levelData.SetLevel(0);
     if (auto* select = characterGroupControl.get()) select->SetActive(false);
+}
+
+void MainMenuControl::Update() {
+    // Escape that closed a panel this frame (its back button) asks nothing.
+    if (!Engine::Input::GetKeyDown(Engine::Input::Key::Escape) ||
+        Engine::UINavigation::BackHandledThisFrame())
+        return;
+    if (auto* confirm = quitConfirm.get(); confirm && !confirm->showing()) confirm->Show(true);
 }
 
 void MainMenuControl::SetActiveSetingControl(bool value) {

@@ -17,7 +17,8 @@ public:
     bool progressBar = false;
     bool genDefault = false;
     bool autoCheckPoint = false;
-    BR_FIELDS(options, music, sfx, progressBar, genDefault, autoCheckPoint)
+    bool fullscreen = false;  // the desktop window's mode, switched by F11
+    BR_FIELDS(options, music, sfx, progressBar, genDefault, autoCheckPoint, fullscreen)
 
     static SettingData Load();
     void Save();
