@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/UINavigation.h"
 #include "game/audio/AudioManager.h"
 #include "game/config/EventsConfig.h"
@@ -173,6 +175,18 @@ void MainGameControl::ShowNewBest(int point) {
         if (nb->pointText) nb->pointText->SetText(std::to_string(point) + "%");
 }
 
+void MainGameControl::ClearNewBest() {
+    if (!newBestContent) return;
+    std::vector<Engine::GameObject*> labels = newBestContent->gameObject()->children();
+    for (Engine::GameObject* label : labels) Engine::Destroy(label);
+}
+
+float MainGameControl::SlideHeight() const {
+    // A tall screen's canvas is higher than the reference: start above its top edge.
+    const auto* canvas = GetComponentInParent<Engine::Canvas>(true);
+    return canvas ? std::max(heightScreen, canvas->size().y) : heightScreen;
+}
+
 Engine::Task MainGameControl::OnEndGame() {
     if (auto* audio = GameConfig::audioManager) audio->PlayAudioExplode();
     const bool normalMode = !GameConfig::checkpoint;
@@ -195,6 +209,8 @@ void MainGameControl::ShowEndGameEvent(bool value) {
     auto* level = Manager().levelData.GetLevel();
     endGameControl->SetUp(level ? level->name : std::string(), GameConfig::jumpCount, percent,
                           GetTime(), GameConfig::attemp);
+    // The new-best label has had its moment; it would show through the panel's title.
+    ClearNewBest();
     endGameControl->gameObject()->SetActive(true);
     if (!endGameTrans) return;
     Engine::Ref<EndGameControl> panel = endGameControl.get();
@@ -224,7 +240,7 @@ void MainGameControl::OnShowLevelComplete() {
         bg = levelCompleteControl->bg.get();
         frame = levelCompleteTrans.get();
     }
-    if (frame) frame->transform().SetLocalPosition({0, heightScreen, 0});
+    if (frame) frame->transform().SetLocalPosition({0, SlideHeight(), 0});
     panel->gameObject()->SetActive(true);
     if (frame)
         Engine::Tween::DOLocalMoveY(frame->transform(), 0, 0.5f).SetEase(Engine::Ease::OutBack);

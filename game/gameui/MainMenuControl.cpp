@@ -8,6 +8,7 @@
 #include "game/gameui/HomeControl.h"
 #include "game/gameui/QuitConfirmControl.h"
 #include "game/model/GameManager.h"
+#include "game/utilities/ChangeScene.h"
 
 namespace Bontu::GameUI {
 
@@ -16,13 +17,20 @@ BR_REGISTER_COMPONENT(Bontu::GameUI::MainMenuControl)
 void MainMenuControl::OnEnable() {
     if (!firstEnabled_) return;
     firstEnabled_ = false;
-    if (auto* audio = Config::GameConfig::audioManager) audio->PlayAudioHome();
     // The level select opened from here starts at the first level.
     Model::GameManager::Instance().levelData.SetLevel(0);
     if (auto* select = characterGroupControl.get()) select->SetActive(false);
 }
 
 void MainMenuControl::Update() {
+    // The menu loop starts with the first frame, unless the menu is already being left
+    // (a level opened straight from the command line): no loop under the curtain.
+    if (!musicStarted_) {
+        musicStarted_ = true;
+        auto* curtain = Utilities::ChangeScene::instance;
+        if (auto* audio = Config::GameConfig::audioManager; audio && !(curtain && curtain->changing()))
+            audio->PlayAudioHome();
+    }
     // Escape that closed a panel this frame (its back button) asks nothing.
     if (!Engine::Input::GetKeyDown(Engine::Input::Key::Escape) ||
         Engine::UINavigation::BackHandledThisFrame())

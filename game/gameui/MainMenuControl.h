@@ -27,6 +27,7 @@ public:
 private:
     float heightScreen = 1080;
     bool firstEnabled_ = true;
+    bool musicStarted_ = false;
 };
 
 }  // namespace Bontu::GameUI
