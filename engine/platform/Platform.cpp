@@ -134,6 +134,7 @@ bool IsHeadless() { return S().headless; }
 Vec2 ScreenSize() { return {static_cast<float>(S().width), static_cast<float>(S().height)}; }
 
 void RequestQuit() { S().quitRequested = true; }
+bool QuitRequested() { return S().quitRequested; }
 
 bool SetFullscreen(bool on) {
     auto& s = S();

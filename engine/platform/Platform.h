@@ -27,6 +27,7 @@ bool IsHeadless();
 bool PumpEvents();
 // Asks the run to end: the next PumpEvents returns false, as if the window was closed.
 void RequestQuit();
+bool QuitRequested();
 // Switches the window between fullscreen (the desktop's size) and windowed. Headless runs
 // only remember the choice. False with nothing changed when the window cannot switch.
 bool SetFullscreen(bool on);

@@ -21,11 +21,7 @@ struct State {
     bool highlight = false;
     std::vector<Ref<Button>> backButtons;
     std::vector<Ref<Button>> defaultButtons;
-    struct Shortcut {
-        Ref<Button> button;
-        Input::Key key;
-    };
-    std::vector<Shortcut> shortcuts;
+    std::vector<Ref<KeyShortcut>> shortcuts;
     uint64_t backFrame = ~0ull;
 };
 State& S() {
@@ -176,14 +172,14 @@ bool SubmitDefault() {
     return true;
 }
 
-void RegisterShortcut(Button* b, Input::Key key) {
-    if (!b || key == Input::Key::Unknown) return;
-    UnregisterShortcut(b);
-    S().shortcuts.push_back({b, key});
+void RegisterShortcut(KeyShortcut* s) {
+    if (!s) return;
+    UnregisterShortcut(s);
+    S().shortcuts.emplace_back(s);
 }
 
-void UnregisterShortcut(Button* b) {
-    std::erase_if(S().shortcuts, [b](const State::Shortcut& s) { return !s.button || s.button.get() == b; });
+void UnregisterShortcut(KeyShortcut* s) {
+    std::erase_if(S().shortcuts, [s](const Ref<KeyShortcut>& r) { return !r || r.get() == s; });
 }
 
 void RunShortcuts(bool& up, bool& down, bool& left, bool& right) {
@@ -205,24 +201,28 @@ void RunShortcuts(bool& up, bool& down, bool& left, bool& right) {
         }
     };
     auto pressed = [&](Input::Key k) {
+        if (k == Input::Key::Unknown) return false;
         bool* a = arrow(k);
         return a ? *a : Input::GetKeyDown(k);
     };
-    std::vector<Input::Key> keys;
+    struct Entry {
+        Ref<Button> button;
+        Input::Key key;
+    };
+    std::vector<Entry> due;
     for (auto& s : list)
-        if (s.button && pressed(s.key) && std::find(keys.begin(), keys.end(), s.key) == keys.end())
-            keys.push_back(s.key);
-    if (keys.empty()) return;
+        if (s && pressed(Input::KeyFromName(s->key)))
+            due.push_back({s->GetComponent<Button>(), Input::KeyFromName(s->key)});
+    if (due.empty()) return;
     UISystem::Get().Refresh();
-    for (Input::Key k : keys) {
-        // A copy: a click may change the screen and its shortcuts.
-        std::vector<State::Shortcut> copy = list;
-        for (auto it = copy.rbegin(); it != copy.rend(); ++it) {
-            if (it->key != k || !Clickable(it->button.get())) continue;
-            if (bool* a = arrow(k)) *a = false;
-            it->button->Press();
-            break;
-        }
+    // The most recently registered button of each key that can be clicked now.
+    std::vector<Input::Key> done;
+    for (auto it = due.rbegin(); it != due.rend(); ++it) {
+        if (std::find(done.begin(), done.end(), it->key) != done.end()) continue;
+        if (!Clickable(it->button.get())) continue;
+        done.push_back(it->key);
+        if (bool* a = arrow(it->key)) *a = false;
+        it->button->Press();
     }
 }
 
@@ -239,9 +239,7 @@ void DefaultButton::OnDisable() {
     UINavigation::UnregisterDefaultButton(GetComponent<Button>());
 }
 
-void KeyShortcut::OnEnable() {
-    UINavigation::RegisterShortcut(GetComponent<Button>(), Input::KeyFromName(key));
-}
-void KeyShortcut::OnDisable() { UINavigation::UnregisterShortcut(GetComponent<Button>()); }
+void KeyShortcut::OnEnable() { UINavigation::RegisterShortcut(this); }
+void KeyShortcut::OnDisable() { UINavigation::UnregisterShortcut(this); }
 
 }  // namespace Engine

@@ -12,6 +12,7 @@
 namespace Engine {
 
 class Button;
+class KeyShortcut;
 class Selectable;
 
 namespace UINavigation {
@@ -47,8 +48,8 @@ bool SubmitDefault();
 
 // Key shortcuts: a press of the key clicks the most recently registered button of that key
 // that can be clicked now. An arrow key used so moves no focus.
-void RegisterShortcut(Button* b, Input::Key key);
-void UnregisterShortcut(Button* b);
+void RegisterShortcut(KeyShortcut* s);
+void UnregisterShortcut(KeyShortcut* s);
 // Clicks the buttons of the keys pressed this frame; the arrows of `left`, `right`, `up`
 // and `down` are the interface's own and are cleared when a shortcut took them.
 void RunShortcuts(bool& up, bool& down, bool& left, bool& right);
