@@ -213,6 +213,10 @@ TEST_F(NavigationTest, EnterClicksTheScreensMainButtonAndShortcutsTakeTheirKeys)
     Key(Key::R);
     EXPECT_EQ(clicked, (std::vector<std::string>{"Play", "Next", "Restart"}));
     EXPECT_FALSE(UINavigation::HighlightVisible());
+    // An arrow without a shortcut shows the focus, on the main button.
+    Key(Key::DownArrow);
+    EXPECT_TRUE(UINavigation::HighlightVisible());
+    EXPECT_EQ(UINavigation::Selected(), play);
     // A panel on top brings its own main button; the covered shortcut does nothing.
     Panel("Sheet", {0, 0}, {1920, 1080});
     auto* ok = MakeButton("Ok", {0, -200});
@@ -226,7 +230,4 @@ TEST_F(NavigationTest, EnterClicksTheScreensMainButtonAndShortcutsTakeTheirKeys)
     Frame();
     Key(Key::Return);
     EXPECT_EQ(clicked.size(), 4u);
-    // An arrow without a shortcut still moves the focus.
-    Key(Key::LeftArrow);
-    EXPECT_TRUE(UINavigation::HighlightVisible());
 }
