@@ -240,8 +240,9 @@ void MainGameControl::OnShowLevelComplete() {
         bg = levelCompleteControl->bg.get();
         frame = levelCompleteTrans.get();
     }
-    if (frame) frame->transform().SetLocalPosition({0, SlideHeight(), 0});
+    // Shown first: a frame laid out for the first time takes its place from its layout.
     panel->gameObject()->SetActive(true);
+    if (frame) frame->transform().SetLocalPosition({0, SlideHeight(), 0});
     if (frame)
         Engine::Tween::DOLocalMoveY(frame->transform(), 0, 0.5f).SetEase(Engine::Ease::OutBack);
     if (bg) Engine::Tween::DOFade(*bg, 1, 1);
