@@ -235,9 +235,7 @@ void BackButton::OnEnable() { UINavigation::RegisterBackButton(GetComponent<Butt
 void BackButton::OnDisable() { UINavigation::UnregisterBackButton(GetComponent<Button>()); }
 
 void DefaultButton::OnEnable() { UINavigation::RegisterDefaultButton(GetComponent<Button>()); }
-void DefaultButton::OnDisable() {
-    UINavigation::UnregisterDefaultButton(GetComponent<Button>());
-}
+void DefaultButton::OnDisable() { UINavigation::UnregisterDefaultButton(GetComponent<Button>()); }
 
 void KeyShortcut::OnEnable() { UINavigation::RegisterShortcut(this); }
 void KeyShortcut::OnDisable() { UINavigation::UnregisterShortcut(this); }

@@ -28,7 +28,8 @@ void MainMenuControl::Update() {
     if (!musicStarted_) {
         musicStarted_ = true;
         auto* curtain = Utilities::ChangeScene::instance;
-        if (auto* audio = Config::GameConfig::audioManager; audio && !(curtain && curtain->changing()))
+        if (auto* audio = Config::GameConfig::audioManager;
+            audio && !(curtain && curtain->changing()))
             audio->PlayAudioHome();
     }
     // Escape that closed a panel this frame (its back button) asks nothing.

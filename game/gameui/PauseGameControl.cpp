@@ -94,7 +94,8 @@ void PauseGameControl::UpdateData() {
 
 void PauseGameControl::ShowPracticeButton() {
     if (practiceIcon) practiceIcon->sprite = GameConfig::checkpoint ? normal : practice;
-    if (practiceCaption) practiceCaption->SetText(GameConfig::checkpoint ? "Normal Mode" : "Practice");
+    if (practiceCaption)
+        practiceCaption->SetText(GameConfig::checkpoint ? "Normal Mode" : "Practice");
 }
 
 void PauseGameControl::Play() {

@@ -69,8 +69,9 @@ TEST_F(WindowAndKeysTest, ATallWindowKeepsThePlayButtonAndReportsClicksThatCanno
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.Field("scene"), "MainGame");
     std::string err = Stderr();
-    EXPECT_NE(err.find("warning: ui script at 1.5 s: click not done: no control \"qz_quitBtn\" is shown"),
-              std::string::npos)
+    EXPECT_NE(
+        err.find("warning: ui script at 1.5 s: click not done: no control \"qz_quitBtn\" is shown"),
+        std::string::npos)
         << err;
     EXPECT_EQ(err.find("\"playBtn\""), std::string::npos) << err;
 }

@@ -25,7 +25,7 @@ TEST_F(UIFixture, AnchorsFollowTheScreenFrom9x21To21x9) {
     struct Case {
         float w, h, canvasW, canvasH;
     } cases[] = {{1920, 1080, 1920, 1080}, {1280, 960, 1920, 1440}, {2520, 1080, 2520, 1080},
-                 {3840, 2160, 1920, 1080}, {720, 1680, 1920, 4480},  {720, 1200, 1920, 3200}};
+                 {3840, 2160, 1920, 1080}, {720, 1680, 1920, 4480}, {720, 1200, 1920, 3200}};
     auto* corner = Rect("Corner", {-60, -60}, {100, 100});
     corner->anchorMin = corner->anchorMax = {1, 1};
     auto* bar = Rect("Bar", {0, 50}, {0, 100});

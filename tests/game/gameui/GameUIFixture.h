@@ -33,7 +33,8 @@ using Bontu::Model::GameManager;
 using Engine::World;
 using Key = Engine::Input::Key;
 
-inline Bontu::Model::leveldata Level(int id, const char* name, bool unlock, bool comingSoon, int coin) {
+inline Bontu::Model::leveldata Level(int id, const char* name, bool unlock, bool comingSoon,
+                                     int coin) {
     Bontu::Model::leveldata l;
     l.id = id;
     l.name = name;

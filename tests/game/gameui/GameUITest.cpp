@@ -177,7 +177,6 @@ TEST_F(GameUITest, PracticeCompleteReplayRestartsInNormalMode) {
     EXPECT_FALSE(GameConfig::checkpoint);
 }
 
-
 TEST_F(LevelSelectTest, PagesWrapAndPressesDuringASlideAreIgnored) {
     auto* select = Open(2);
     ASSERT_TRUE(select);

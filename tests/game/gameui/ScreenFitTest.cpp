@@ -16,8 +16,8 @@ struct Window {
     const char* name;
     float w, h;
 };
-const Window kWindows[] = {{"9:21", 720, 1680}, {"4:3", 1440, 1080}, {"16:9", 1920, 1080},
-                           {"21:9", 2520, 1080}};
+const Window kWindows[] = {
+    {"9:21", 720, 1680}, {"4:3", 1440, 1080}, {"16:9", 1920, 1080}, {"21:9", 2520, 1080}};
 
 // Names of the usable controls on screen that reach outside the window.
 std::vector<std::string> ControlsOutside(Engine::Vec2 window) {
