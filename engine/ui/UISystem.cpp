@@ -6,6 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/Draw.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -35,7 +36,7 @@ bool Alive(const std::weak_ptr<LifeToken>& w) {
 // What layout needs to know of a component type, worked out once per type.
 struct TypeFlags {
     bool rect = false, graphic = false, layoutGroup = false, fitter = false, group = false,
-         mask = false;
+         mask = false, aspect = false;
 };
 const TypeFlags& Classify(Component* c) {
     static std::unordered_map<const ComponentType*, TypeFlags> cache;
@@ -49,6 +50,7 @@ const TypeFlags& Classify(Component* c) {
     f.fitter = dynamic_cast<ContentSizeFitter*>(c) != nullptr;
     f.group = dynamic_cast<CanvasGroup*>(c) != nullptr;
     f.mask = dynamic_cast<RectMask2D*>(c) != nullptr;
+    f.aspect = dynamic_cast<AspectRatioFitter*>(c) != nullptr;
     return cache.emplace(t, f).first->second;
 }
 
@@ -139,6 +141,7 @@ void UISystem::Visit(GameObject* o, const UINode& parent, Canvas* canvas, bool i
     // One pass over the components, without dynamic casts.
     RectTransform* rt = nullptr;
     ContentSizeFitter* fitter = nullptr;
+    AspectRatioFitter* aspect = nullptr;
     LayoutGroup* layout = nullptr;
     bool mask = false;
     n.firstGraphic = static_cast<uint32_t>(graphics_.size());
@@ -148,6 +151,7 @@ void UISystem::Visit(GameObject* o, const UINode& parent, Canvas* canvas, bool i
         if (f.rect && !rt) rt = static_cast<RectTransform*>(c);
         if (!c->enabled()) continue;
         if (f.fitter && !fitter) fitter = static_cast<ContentSizeFitter*>(c);
+        if (f.aspect && !aspect) aspect = static_cast<AspectRatioFitter*>(c);
         if (f.layoutGroup && !layout) layout = static_cast<LayoutGroup*>(c);
         if (f.mask) mask = true;
         if (f.group) {
@@ -172,6 +176,7 @@ void UISystem::Visit(GameObject* o, const UINode& parent, Canvas* canvas, bool i
         n.ax = parent.ax;
         n.ay = parent.ay;
     } else {
+        if (rt && aspect) aspect->Fit(parent.local);
         if (rt) rt->Place(parent.local);
         const Transform& t = o->transform();
         Vec3 lp = t.localPosition(), s = t.localScale();

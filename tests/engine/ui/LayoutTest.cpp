@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UIFixture.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
@@ -138,4 +139,32 @@ TEST_F(UIFixture, TextFitterFollowsTheText) {
     t->text = "Hello there";
     Frame();
     EXPECT_GT(label->size().x, shortWidth * 2);
+}
+
+TEST_F(UIFixture, AspectRatioFitterCoversOrFitsTheParentUndistorted) {
+    auto* holder = Rect("Holder", {0, 0}, {100, 100});
+    auto* fitter = holder->gameObject()->AddComponent<Engine::AspectRatioFitter>();
+    fitter->aspectRatio = 2;
+    struct Case {
+        Engine::AspectMode mode;
+        float w, h;  // screen
+        Engine::Vec2 size;
+    } cases[] = {{Engine::AspectMode::EnvelopeParent, 1920, 1080, {2160, 1080}},
+                 {Engine::AspectMode::EnvelopeParent, 720, 1680, {8960, 4480}},
+                 {Engine::AspectMode::EnvelopeParent, 2520, 1080, {2520, 1260}},
+                 {Engine::AspectMode::FitInParent, 1920, 1080, {1920, 960}},
+                 {Engine::AspectMode::FitInParent, 720, 1680, {1920, 960}}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.w)) + "x" + std::to_string(int(c.h)));
+        fitter->aspectMode = c.mode;
+        Screen(c.w, c.h);
+        Frame();
+        Engine::Rect local = holder->rect();
+        EXPECT_NEAR(local.width, c.size.x, 0.5f);
+        EXPECT_NEAR(local.height, c.size.y, 0.5f);
+        Engine::Rect r;
+        ASSERT_TRUE(UI::ScreenRect(holder->gameObject(), r));
+        EXPECT_NEAR(r.x + r.width / 2, c.w / 2, 0.5f);  // centred
+        EXPECT_NEAR(r.y + r.height / 2, c.h / 2, 0.5f);
+    }
 }
