@@ -143,8 +143,8 @@ bool SetFullscreen(bool on) {
         Log::Warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
         return false;
     }
+    // The new size arrives with the window's size-changed event.
     s.fullscreen = on;
-    UpdateSize();
     return true;
 }
 
