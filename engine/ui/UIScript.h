@@ -1,8 +1,8 @@
 #pragma once
 // Scripted interface actions (--ui FILE): one action a line, "<seconds> click <name>",
-// "<seconds> key <KEY>" (Escape, Z, X, Space, Up, Down, Left, Right, Return) or
-// "<seconds> dump"; "#" starts a comment. Seconds are real time from the start of the run
-// and must not go back.
+// "<seconds> key <KEY>" (Escape, Space, Up, Down, Left, Right, Return or Enter, a letter
+// such as Z, X or R, F1 to F12) or "<seconds> dump"; "#" starts a comment. Seconds are
+// real time from the start of the run and must not go back.
 #include <iosfwd>
 #include <string>
 #include <vector>
