@@ -1,6 +1,6 @@
 // Every screen and panel on windows from 9:21 to 21:9: each control a player can use lies
-// wholly inside the window (a check over the laid-out interface tree), and the keyboard
-// paths of the menus and panels.
+// wholly inside the window (a check over the laid-out interface tree); the keyboard paths
+// of the menus and panels; the practice button's caption and the new-best label.
 #include "GameUIFixture.h"
 #include "engine/platform/Platform.h"
 #include "engine/ui/Selectable.h"
@@ -198,7 +198,10 @@ TEST_F(KeyboardTest, EndPanelsReplayByRAndTakeEnterOnTheirMainButton) {
     EXPECT_EQ(menus, 0);
 }
 
-TEST_F(KeyboardTest, PracticeButtonNamesTheModeItSwitchesTo) {
+// Panels that must read right: the practice button's caption, the new-best label.
+using PanelLookTest = LevelSelectTest;
+
+TEST_F(PanelLookTest, PracticeButtonNamesTheModeItSwitchesTo) {
     for (bool practice : {false, true}) {
         World::Get().Reset();
         GameConfig::checkpoint = practice;
@@ -213,7 +216,7 @@ TEST_F(KeyboardTest, PracticeButtonNamesTheModeItSwitchesTo) {
     }
 }
 
-TEST_F(KeyboardTest, TheNewBestLabelLeavesWhenTheEndPanelOpens) {
+TEST_F(PanelLookTest, TheNewBestLabelLeavesWhenTheEndPanelOpens) {
     // The fixture's automatic retry is off: the end panel follows the death.
     auto* hud = Hud();
     ASSERT_TRUE(hud);
