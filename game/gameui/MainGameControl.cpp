@@ -7,7 +7,6 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/UINavigation.h"
 #include "game/audio/AudioManager.h"
 #include "game/config/EventsConfig.h"
@@ -18,6 +17,7 @@
 #include "game/gameui/PauseGameControl.h"
 #include "game/gameui/PercentDisplay.h"
 #include "game/gameui/PracticeCompleteControl.h"
+#include "game/gameui/SlideHeight.h"
 #include "game/maingame/level/CameraFollow.h"
 #include "game/maingame/level/LevelController.h"
 #include "game/model/GameManager.h"
@@ -181,12 +181,6 @@ void MainGameControl::ClearNewBest() {
     for (Engine::GameObject* label : labels) Engine::Destroy(label);
 }
 
-float MainGameControl::SlideHeight() const {
-    // A tall screen's canvas is higher than the reference: start above its top edge.
-    const auto* canvas = GetComponentInParent<Engine::Canvas>(true);
-    return canvas ? std::max(heightScreen, canvas->size().y) : heightScreen;
-}
-
 Engine::Task MainGameControl::OnEndGame() {
     if (auto* audio = GameConfig::audioManager) audio->PlayAudioExplode();
     const bool normalMode = !GameConfig::checkpoint;
@@ -242,7 +236,7 @@ void MainGameControl::OnShowLevelComplete() {
     }
     // Shown first: a frame laid out for the first time takes its place from its layout.
     panel->gameObject()->SetActive(true);
-    if (frame) frame->transform().SetLocalPosition({0, SlideHeight(), 0});
+    if (frame) frame->transform().SetLocalPosition({0, SlideHeight(*panel, heightScreen), 0});
     if (frame)
         Engine::Tween::DOLocalMoveY(frame->transform(), 0, 0.5f).SetEase(Engine::Ease::OutBack);
     if (bg) Engine::Tween::DOFade(*bg, 1, 1);

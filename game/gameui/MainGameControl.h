@@ -84,8 +84,6 @@ private:
     void PauseMusic();
     void ShowNewBest(int point);
     void ClearNewBest();
-    // Start height of a sliding panel: above the top of the canvas whatever its height.
-    float SlideHeight() const;
 
     int percent = 0;
     int gameoverHandler_ = 0;

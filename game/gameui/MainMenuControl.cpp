@@ -7,6 +7,7 @@
 #include "game/config/GameConfig.h"
 #include "game/gameui/HomeControl.h"
 #include "game/gameui/QuitConfirmControl.h"
+#include "game/gameui/SlideHeight.h"
 #include "game/model/GameManager.h"
 #include "game/utilities/ChangeScene.h"
 
@@ -43,8 +44,9 @@ void MainMenuControl::SetActiveSetingControl(bool value) {
     auto* panel = settingTrans.get();
     if (!panel) return;
     if (value) {
-        panel->transform().SetLocalPosition({0, heightScreen, 0});
+        // Shown first: a frame laid out for the first time takes its place from its layout.
         panel->SetActive(true);
+        panel->transform().SetLocalPosition({0, SlideHeight(*this, heightScreen), 0});
         Engine::Tween::DOMoveY(panel->transform(), 0, 0.5f);
     } else {
         Engine::Tween::DOMoveY(panel->transform(), 11, 0.5f).OnComplete([ref = settingTrans] {
