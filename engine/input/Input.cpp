@@ -189,6 +189,15 @@ Key KeyFromName(const std::string& name) {
         return static_cast<Key>(static_cast<int>(Key::A) + (name[0] - 'a'));
     if (name.size() == 1 && name[0] >= '0' && name[0] <= '9')
         return static_cast<Key>(static_cast<int>(Key::Alpha0) + (name[0] - '0'));
+    // "F1" to "F12".
+    if (name.size() >= 2 && name.size() <= 3 && name[0] == 'F') {
+        int n = 0;
+        for (size_t i = 1; i < name.size(); ++i) {
+            if (name[i] < '0' || name[i] > '9') return Key::Unknown;
+            n = n * 10 + (name[i] - '0');
+        }
+        if (n >= 1 && n <= 12) return static_cast<Key>(static_cast<int>(Key::F1) + n - 1);
+    }
     return Key::Unknown;
 }
 

@@ -106,7 +106,7 @@ void Reset();
 // Adds the input system to the World once.
 void Install();
 
-Key KeyFromName(const std::string& name);  // "Space", "UpArrow", "Z"; Unknown if none
+Key KeyFromName(const std::string& name);  // "Space", "UpArrow", "Z", "F11"; Unknown if none
 
 namespace detail {
 void HandleEvent(const SDL_Event* e);

@@ -22,6 +22,8 @@ struct State {
     SDL_Surface* target = nullptr;  // headless drawing target
     Uint64 lastCounter = 0;
     int width = 0, height = 0;
+    bool fullscreen = false;
+    bool quitRequested = false;
 };
 
 State& S() {
@@ -66,6 +68,8 @@ bool Init(const Options& o, std::string* error) {
     auto& s = S();
     if (s.initialised) Shutdown();
     s.headless = o.headless;
+    s.fullscreen = o.fullscreen;
+    s.quitRequested = false;
     s.width = std::max(1, o.width);
     s.height = std::max(1, o.height);
     if (o.headless) {
@@ -129,8 +133,25 @@ bool IsHeadless() { return S().headless; }
 
 Vec2 ScreenSize() { return {static_cast<float>(S().width), static_cast<float>(S().height)}; }
 
+void RequestQuit() { S().quitRequested = true; }
+bool QuitRequested() { return S().quitRequested; }
+
+bool SetFullscreen(bool on) {
+    auto& s = S();
+    if (s.window &&
+        SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+        return false;
+    }
+    // The new size arrives with the window's size-changed event.
+    s.fullscreen = on;
+    return true;
+}
+
+bool IsFullscreen() { return S().fullscreen; }
+
 bool PumpEvents() {
-    bool keepRunning = true;
+    bool keepRunning = !S().quitRequested;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {

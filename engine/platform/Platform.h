@@ -25,6 +25,13 @@ bool IsHeadless();
 // Handles the window's events: input, focus and pause (sent to the World), resizes.
 // False once the player closed the window.
 bool PumpEvents();
+// Asks the run to end: the next PumpEvents returns false, as if the window was closed.
+void RequestQuit();
+bool QuitRequested();
+// Switches the window between fullscreen (the desktop's size) and windowed. Headless runs
+// only remember the choice. False with nothing changed when the window cannot switch.
+bool SetFullscreen(bool on);
+bool IsFullscreen();
 // Draws the frame's submitted geometry and shows it.
 void Present();
 // Saves the frame submitted so far (call after World::Frame) as a PNG; false and a

@@ -4,9 +4,10 @@
 // unit with the origin at the screen's centre: the canvas object sits at the world
 // origin with scale 0.01, so a panel moved to world x -18 is off a 16:9 screen.
 //
-// Scaling: with the default match of 1 the canvas is always 1080 units high and as wide
-// as the screen's aspect makes it (1440 at 4:3, 2520 at 21:9), so vertical slides and
-// the screens' heights hold on every screen and stretched anchors take the extra width.
+// Scaling: by default the canvas matches the screen's width or its height, whichever
+// keeps the whole 1920 x 1080 reference inside the screen: at least 1080 units high and
+// 1920 wide (2520 x 1080 at 21:9, 1920 x 4480 at 9:21), so every control laid out in the
+// reference rectangle stays on screen and stretched anchors take the extra room.
 #include "engine/core/Component.h"
 
 namespace Engine {
@@ -23,7 +24,7 @@ public:
 
     int sortingOrder = 0;
     Vec2 referenceResolution{1920, 1080};
-    CanvasScaleMode scaleMode = CanvasScaleMode::MatchWidthOrHeight;
+    CanvasScaleMode scaleMode = CanvasScaleMode::Expand;
     float matchWidthOrHeight = 1;  // 0 width, 1 height, blended logarithmically between
 
     // Screen pixels per canvas unit for a screen of the given size.

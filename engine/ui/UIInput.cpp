@@ -20,7 +20,8 @@ UIInputState ReadEngineUIInput() {
     s.down = GetKeyDown(Key::DownArrow);
     s.left = GetKeyDown(Key::LeftArrow);
     s.right = GetKeyDown(Key::RightArrow);
-    s.submit = GetKeyDown(Key::Return) || GetKeyDown(Key::Space);
+    s.enter = GetKeyDown(Key::Return);
+    s.submit = s.enter || GetKeyDown(Key::Space);
     s.cancel = GetKeyDown(Key::Escape);
     return s;
 }

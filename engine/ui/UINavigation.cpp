@@ -11,6 +11,8 @@
 namespace Engine {
 
 BR_REGISTER_COMPONENT(Engine::BackButton)
+BR_REGISTER_COMPONENT(Engine::DefaultButton)
+BR_REGISTER_COMPONENT(Engine::KeyShortcut)
 
 namespace UINavigation {
 namespace {
@@ -18,6 +20,8 @@ struct State {
     Ref<Selectable> selected;
     bool highlight = false;
     std::vector<Ref<Button>> backButtons;
+    std::vector<Ref<Button>> defaultButtons;
+    std::vector<Ref<KeyShortcut>> shortcuts;
     uint64_t backFrame = ~0ull;
 };
 State& S() {
@@ -36,6 +40,19 @@ bool Usable(const Selectable* s) {
 
 void Repaint(Selectable* s) {
     if (s) s->UpdateVisual();
+}
+
+void Unregister(std::vector<Ref<Button>>& v, Button* b) {
+    std::erase_if(v, [b](const Ref<Button>& r) { return !r || r.get() == b; });
+}
+
+// The most recently registered button of the list that can be clicked now.
+Button* TopClickable(std::vector<Ref<Button>>& v) {
+    UISystem::Get().Refresh();
+    std::erase_if(v, [](const Ref<Button>& r) { return !r; });
+    for (auto it = v.rbegin(); it != v.rend(); ++it)
+        if (Clickable(it->get())) return it->get();
+    return nullptr;
 }
 }  // namespace
 
@@ -128,23 +145,85 @@ void RegisterBackButton(Button* b) {
     S().backButtons.emplace_back(b);
 }
 
-void UnregisterBackButton(Button* b) {
-    auto& v = S().backButtons;
-    std::erase_if(v, [b](const Ref<Button>& r) { return !r || r.get() == b; });
-}
+void UnregisterBackButton(Button* b) { Unregister(S().backButtons, b); }
 
 bool Back() {
+    Button* b = TopClickable(S().backButtons);
+    if (!b) return false;
+    S().backFrame = Time::frameCount();
+    b->Press();
+    return true;
+}
+
+void RegisterDefaultButton(Button* b) {
+    if (!b) return;
+    UnregisterDefaultButton(b);
+    S().defaultButtons.emplace_back(b);
+    SetSelected(b, false);
+}
+
+void UnregisterDefaultButton(Button* b) { Unregister(S().defaultButtons, b); }
+
+bool SubmitDefault() {
+    Button* b = TopClickable(S().defaultButtons);
+    if (!b) return false;
+    SetSelected(b, false);
+    b->Press();
+    return true;
+}
+
+void RegisterShortcut(KeyShortcut* s) {
+    if (!s) return;
+    UnregisterShortcut(s);
+    S().shortcuts.emplace_back(s);
+}
+
+void UnregisterShortcut(KeyShortcut* s) {
+    std::erase_if(S().shortcuts, [s](const Ref<KeyShortcut>& r) { return !r || r.get() == s; });
+}
+
+void RunShortcuts(bool& up, bool& down, bool& left, bool& right) {
+    auto& list = S().shortcuts;
+    if (list.empty()) return;
+    // The arrows come as the interface reads them; other keys straight from the input.
+    auto arrow = [&](Input::Key k) -> bool* {
+        switch (k) {
+            case Input::Key::UpArrow:
+                return &up;
+            case Input::Key::DownArrow:
+                return &down;
+            case Input::Key::LeftArrow:
+                return &left;
+            case Input::Key::RightArrow:
+                return &right;
+            default:
+                return nullptr;
+        }
+    };
+    auto pressed = [&](Input::Key k) {
+        if (k == Input::Key::Unknown) return false;
+        bool* a = arrow(k);
+        return a ? *a : Input::GetKeyDown(k);
+    };
+    struct Entry {
+        Ref<Button> button;
+        Input::Key key;
+    };
+    std::vector<Entry> due;
+    for (auto& s : list)
+        if (s && pressed(Input::KeyFromName(s->key)))
+            due.push_back({s->GetComponent<Button>(), Input::KeyFromName(s->key)});
+    if (due.empty()) return;
     UISystem::Get().Refresh();
-    auto& v = S().backButtons;
-    std::erase_if(v, [](const Ref<Button>& r) { return !r; });
-    for (auto it = v.rbegin(); it != v.rend(); ++it) {
-        Button* b = it->get();
-        if (!Clickable(b)) continue;
-        S().backFrame = Time::frameCount();
-        b->Press();
-        return true;
+    // The most recently registered button of each key that can be clicked now.
+    std::vector<Input::Key> done;
+    for (auto it = due.rbegin(); it != due.rend(); ++it) {
+        if (std::find(done.begin(), done.end(), it->key) != done.end()) continue;
+        if (!Clickable(it->button.get())) continue;
+        done.push_back(it->key);
+        if (bool* a = arrow(it->key)) *a = false;
+        it->button->Press();
     }
-    return false;
 }
 
 bool BackHandledThisFrame() { return S().backFrame == Time::frameCount(); }
@@ -154,5 +233,11 @@ void Reset() { S() = State{}; }
 
 void BackButton::OnEnable() { UINavigation::RegisterBackButton(GetComponent<Button>()); }
 void BackButton::OnDisable() { UINavigation::UnregisterBackButton(GetComponent<Button>()); }
+
+void DefaultButton::OnEnable() { UINavigation::RegisterDefaultButton(GetComponent<Button>()); }
+void DefaultButton::OnDisable() { UINavigation::UnregisterDefaultButton(GetComponent<Button>()); }
+
+void KeyShortcut::OnEnable() { UINavigation::RegisterShortcut(this); }
+void KeyShortcut::OnDisable() { UINavigation::UnregisterShortcut(this); }
 
 }  // namespace Engine

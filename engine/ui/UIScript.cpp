@@ -7,7 +7,6 @@
 #include <sstream>
 
 #include "engine/core/Json.h"
-#include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UISystem.h"
 
@@ -105,8 +104,10 @@ void UIScript::Apply(double realTime, std::ostream& out) {
         const Action& a = actions_[next_++];
         switch (a.kind) {
             case Kind::Click:
+                // Printed whatever the engine log says: the script's author needs to know.
                 if (!UI::ClickByName(a.argument))
-                    Log::Warning("ui script: no control \"" + a.argument + "\" to click on screen");
+                    out << "warning: ui script at " << a.time
+                        << " s: click not done: " << UI::ClickProblem(a.argument) << std::endl;
                 break;
             case Kind::Key: {
                 // Pressed and released before the next frame: that frame reads a press.

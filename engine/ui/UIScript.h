@@ -1,8 +1,8 @@
 #pragma once
 // Scripted interface actions (--ui FILE): one action a line, "<seconds> click <name>",
-// "<seconds> key <KEY>" (Escape, Z, X, Space, Up, Down, Left, Right, Return) or
-// "<seconds> dump"; "#" starts a comment. Seconds are real time from the start of the run
-// and must not go back.
+// "<seconds> key <KEY>" (Escape, Space, Up, Down, Left, Right, Return or Enter, a letter
+// such as Z, X or R, F1 to F12) or "<seconds> dump"; "#" starts a comment. Seconds are
+// real time from the start of the run and must not go back.
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -21,8 +21,9 @@ public:
     // On a malformed line returns false with "<source>:<line>: <problem>" in *error.
     bool Parse(const std::string& text, const std::string& source, std::string* error);
     bool Load(const std::string& file, std::string* error);
-    // Performs every action whose time has come: clicks by name (a warning when no such
-    // control is on screen), key presses for the next frame, dumps to `out`.
+    // Performs every action whose time has come: clicks by name (a warning on `out` that
+    // says why when the control is missing, hidden, outside the window or covered), key
+    // presses for the next frame, dumps to `out`.
     void Apply(double realTime, std::ostream& out);
     void Apply(double realTime);
     bool finished() const { return next_ >= actions_.size(); }

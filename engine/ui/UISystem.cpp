@@ -6,6 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/render/Draw.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/ContentSizeFitter.h"
@@ -35,7 +36,7 @@ bool Alive(const std::weak_ptr<LifeToken>& w) {
 // What layout needs to know of a component type, worked out once per type.
 struct TypeFlags {
     bool rect = false, graphic = false, layoutGroup = false, fitter = false, group = false,
-         mask = false;
+         mask = false, aspect = false;
 };
 const TypeFlags& Classify(Component* c) {
     static std::unordered_map<const ComponentType*, TypeFlags> cache;
@@ -49,6 +50,7 @@ const TypeFlags& Classify(Component* c) {
     f.fitter = dynamic_cast<ContentSizeFitter*>(c) != nullptr;
     f.group = dynamic_cast<CanvasGroup*>(c) != nullptr;
     f.mask = dynamic_cast<RectMask2D*>(c) != nullptr;
+    f.aspect = dynamic_cast<AspectRatioFitter*>(c) != nullptr;
     return cache.emplace(t, f).first->second;
 }
 
@@ -139,6 +141,7 @@ void UISystem::Visit(GameObject* o, const UINode& parent, Canvas* canvas, bool i
     // One pass over the components, without dynamic casts.
     RectTransform* rt = nullptr;
     ContentSizeFitter* fitter = nullptr;
+    AspectRatioFitter* aspect = nullptr;
     LayoutGroup* layout = nullptr;
     bool mask = false;
     n.firstGraphic = static_cast<uint32_t>(graphics_.size());
@@ -148,6 +151,7 @@ void UISystem::Visit(GameObject* o, const UINode& parent, Canvas* canvas, bool i
         if (f.rect && !rt) rt = static_cast<RectTransform*>(c);
         if (!c->enabled()) continue;
         if (f.fitter && !fitter) fitter = static_cast<ContentSizeFitter*>(c);
+        if (f.aspect && !aspect) aspect = static_cast<AspectRatioFitter*>(c);
         if (f.layoutGroup && !layout) layout = static_cast<LayoutGroup*>(c);
         if (f.mask) mask = true;
         if (f.group) {
@@ -172,6 +176,7 @@ void UISystem::Visit(GameObject* o, const UINode& parent, Canvas* canvas, bool i
         n.ax = parent.ax;
         n.ay = parent.ay;
     } else {
+        if (rt && aspect) aspect->Fit(parent.local);
         if (rt) rt->Place(parent.local);
         const Transform& t = o->transform();
         Vec3 lp = t.localPosition(), s = t.localScale();
@@ -354,13 +359,16 @@ void UISystem::ProcessInput(const UIInputState& in) {
     if (in.down) UINavigation::Move(0, -1);
     if (in.left) UINavigation::Move(-1, 0);
     if (in.right) UINavigation::Move(1, 0);
-    if (in.submit) UINavigation::Submit();
+    // Enter with no focus shown clicks the screen's main button.
+    if (in.submit && !UINavigation::Submit() && in.enter) UINavigation::SubmitDefault();
     if (in.cancel) UINavigation::Back();
 }
 
 void UISystem::Update() {
     if (canvases_.empty()) return;
-    ProcessInput(provider_ ? provider_() : ReadEngineUIInput());
+    UIInputState in = provider_ ? provider_() : ReadEngineUIInput();
+    UINavigation::RunShortcuts(in.up, in.down, in.left, in.right);
+    ProcessInput(in);
     for (Selectable* s : Selectable::All()) s->NoticeInteractableChange();
     float dt = Time::unscaledDeltaTime();
     for (const UINode& n : nodes_)
@@ -487,6 +495,39 @@ bool ClickByName(const std::string& name) {
         return true;
     }
     return false;
+}
+
+std::string ClickProblem(const std::string& name) {
+    auto& sys = UISystem::Get();
+    sys.Refresh();
+    const auto& nodes = sys.nodes();
+    const UINode* found = nullptr;
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        if (it->object->name != name) continue;
+        if (ScriptClickTarget(*it)) return {};
+        if (!found) found = &*it;
+    }
+    const std::string quoted = "\"" + name + "\"";
+    if (!found) return "no control " + quoted + " is shown";
+    const UINode& n = *found;
+    if (n.alpha <= 0.01f) return quoted + " is hidden (faded out)";
+    Vec2 c = n.ScreenCenter(), s = UI::ScreenSize();
+    if (c.x < 0 || c.y < 0 || c.x > s.x || c.y > s.y) return quoted + " is outside the window";
+    if (!n.blocksRaycasts) return quoted + " does not take clicks now";
+    bool usable = false;
+    for (auto& comp : n.object->components()) {
+        if (!comp->isActiveAndEnabled()) continue;
+        if (auto* sel = dynamic_cast<Selectable*>(comp.get())) {
+            if (sel->Clickable() && sel->IsInteractable()) usable = true;
+        } else if (dynamic_cast<IPointerClickHandler*>(comp.get())) {
+            usable = true;
+        }
+    }
+    if (!usable) return quoted + " cannot be clicked now";
+    const UINode* hit = sys.Raycast(c);
+    if (hit && hit->object != n.object && !hit->object->IsChildOf(n.object))
+        return quoted + " is covered by \"" + hit->object->name + "\"";
+    return quoted + " cannot be reached";
 }
 
 std::vector<std::string> ClickableNames() {

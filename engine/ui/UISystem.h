@@ -27,6 +27,7 @@ struct UIInputState {
     // Escape or the back button.
     bool up = false, down = false, left = false, right = false;
     bool submit = false, cancel = false;
+    bool enter = false;  // the Enter key itself (submit also counts Space)
 };
 
 // An interface object as laid out this frame.
@@ -122,6 +123,9 @@ bool ScreenRect(const GameObject* obj, Rect& out);
 // Clicks the active, visible, interactable control of that name (the top-most when
 // several); false when there is none.
 bool ClickByName(const std::string& name);
+// Why ClickByName finds nothing to click under that name: no such control, hidden,
+// outside the window, covered or not usable now. Empty when a click would work.
+std::string ClickProblem(const std::string& name);
 // Names of the controls on screen that ClickByName would click, bottom to top.
 std::vector<std::string> ClickableNames();
 }  // namespace UI

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UINavigation.h"
@@ -16,6 +17,7 @@
 #include "game/gameui/PauseGameControl.h"
 #include "game/gameui/PercentDisplay.h"
 #include "game/gameui/PracticeCompleteControl.h"
+#include "game/gameui/SlideHeight.h"
 #include "game/maingame/level/CameraFollow.h"
 #include "game/model/GameManager.h"
 
@@ -174,6 +176,12 @@ void MainGameControl::ShowNewBest(int point) {
         if (nb->pointText) nb->pointText->SetText(std::to_string(point) + "%");
 }
 
+void MainGameControl::ClearNewBest() {
+    if (!newBestContent) return;
+    std::vector<Engine::GameObject*> labels = newBestContent->gameObject()->children();
+    for (Engine::GameObject* label : labels) Engine::Destroy(label);
+}
+
 Engine::Task MainGameControl::OnEndGame() {
     if (auto* audio = GameConfig::audioManager) audio->PlayAudioExplode();
     const bool normalMode = !GameConfig::checkpoint;
@@ -196,6 +204,8 @@ void MainGameControl::ShowEndGameEvent(bool value) {
     auto* level = Manager().levelData.GetLevel();
     endGameControl->SetUp(level ? level->name : std::string(), GameConfig::jumpCount, percent,
                           GetTime(), GameConfig::attemp);
+    // The new-best label has had its moment; it would show through the panel's title.
+    ClearNewBest();
     endGameControl->gameObject()->SetActive(true);
     if (!endGameTrans) return;
     Engine::Ref<EndGameControl> panel = endGameControl.get();
@@ -232,8 +242,9 @@ void MainGameControl::OnShowLevelComplete() {
         bg = levelCompleteControl->bg.get();
         frame = levelCompleteTrans.get();
     }
-    if (frame) frame->transform().SetLocalPosition({0, heightScreen, 0});
+    // Shown first: a frame laid out for the first time takes its place from its layout.
     panel->gameObject()->SetActive(true);
+    if (frame) frame->transform().SetLocalPosition({0, SlideHeight(*panel, heightScreen), 0});
     if (frame)
         Engine::Tween::DOLocalMoveY(frame->transform(), 0, 0.5f).SetEase(Engine::Ease::OutBack);
     if (bg) Engine::Tween::DOFade(*bg, 1, 1);

@@ -89,6 +89,7 @@ public:
 private:
     void PauseMusic();
     void ShowNewBest(int point);
+    void ClearNewBest();
 
     int percent = 0;
     int gameoverHandler_ = 0;

@@ -51,6 +51,7 @@ void PauseGameControl::Wire() {
     if (qz_playBtn) qz_playBtn->onClick.AddListener([this] { OnPlay(); });
     if (qz_practiceBtn) qz_practiceBtn->onClick.AddListener([this] { OnPractice(); });
     if (qz_menuBtn) qz_menuBtn->onClick.AddListener([this] { OnMenu(); });
+    if (qz_replayBtn) qz_replayBtn->onClick.AddListener([this] { OnReplay(); });
     if (autoRetryToggle)
         autoRetryToggle->onValueChanged.AddListener(
             [](bool on) { Setting().SetOptionValue(GameConfig::autoRetry, on); });
@@ -88,7 +89,13 @@ void PauseGameControl::UpdateData() {
             setting.GetOptionValue(GameConfig::autoCheckpoint));
     if (progressBarToggle) progressBarToggle->SetIsOnWithoutNotify(setting.progressBar);
     if (iconPracticleMode) iconPracticleMode->SetActive(!GameConfig::checkpoint);
+    ShowPracticeButton();
+}
+
+void PauseGameControl::ShowPracticeButton() {
     if (practiceIcon) practiceIcon->sprite = GameConfig::checkpoint ? normal : practice;
+    if (practiceCaption)
+        practiceCaption->SetText(GameConfig::checkpoint ? "Normal Mode" : "Practice");
 }
 
 void PauseGameControl::Play() {
@@ -106,9 +113,11 @@ void PauseGameControl::OnPlay() {
 
 void PauseGameControl::OnPractice() {
     GameConfig::checkpoint = !GameConfig::checkpoint;
-    if (practiceIcon) practiceIcon->sprite = GameConfig::checkpoint ? normal : practice;
+    ShowPracticeButton();
     GameScenesLoader::ResetScene(Unpause(mainGameControl));
 }
+
+void PauseGameControl::OnReplay() { GameScenesLoader::ResetScene(Unpause(mainGameControl)); }
 
 void PauseGameControl::OnMenu() {
     if (auto* audio = GameConfig::audioManager) audio->PlayAudioQuit();

@@ -17,7 +17,8 @@ public:
     bool progressBar = false;
     bool genDefault = false;
     bool autoCheckPoint = false;
-    BR_FIELDS(options, music, sfx, progressBar, genDefault, autoCheckPoint)
+    bool fullscreen = false;  // the desktop window's mode, switched by F11
+    BR_FIELDS(options, music, sfx, progressBar, genDefault, autoCheckPoint, fullscreen)
 
     // The volume a slider position stands for, 0 to 1. The first two per cent of the
     // slider are off, so its left end (a pixel short of it, or the arrow keys' rounding)

@@ -92,6 +92,8 @@ void ChangeScene::Update() {
     } else if (anim_ == Anim::FadingOut) {
         coverage_ = fadeOutTime > 0 ? std::max(0.0f, coverage_ - dt / fadeOutTime) : 0.0f;
         ApplyCoverage();
+        // The loading text is for a covered screen, not for the new scene showing through.
+        if (txtLoading && coverage_ < 1) txtLoading->SetActive(false);
         if (coverage_ <= 0) {
             anim_ = Anim::Idle;
             if (txtLoading) txtLoading->SetActive(false);

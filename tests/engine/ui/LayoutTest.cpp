@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UIFixture.h"
+#include "engine/ui/AspectRatioFitter.h"
 #include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Text.h"
@@ -19,10 +20,13 @@ void ExpectRect(const Rect& r, float x, float y, float w, float h) {
 
 // A corner button, a stretched bar and a centred panel on the three screen shapes: the
 // canvas keeps 1080 units of height, and anchors follow the screen's edges.
-TEST_F(UIFixture, AnchorsFollowTheScreenAt16x9And4x3And21x9) {
+// The canvas keeps the whole 1920 x 1080 reference on screen: it matches the height on
+// wide screens and the width on narrow and tall ones.
+TEST_F(UIFixture, AnchorsFollowTheScreenFrom9x21To21x9) {
     struct Case {
-        float w, h, canvasW;
-    } cases[] = {{1920, 1080, 1920}, {1280, 960, 1440}, {2520, 1080, 2520}, {3840, 2160, 1920}};
+        float w, h, canvasW, canvasH;
+    } cases[] = {{1920, 1080, 1920, 1080}, {1280, 960, 1920, 1440}, {2520, 1080, 2520, 1080},
+                 {3840, 2160, 1920, 1080}, {720, 1680, 1920, 4480}, {720, 1200, 1920, 3200}};
     auto* corner = Rect("Corner", {-60, -60}, {100, 100});
     corner->anchorMin = corner->anchorMax = {1, 1};
     auto* bar = Rect("Bar", {0, 50}, {0, 100});
@@ -33,9 +37,10 @@ TEST_F(UIFixture, AnchorsFollowTheScreenAt16x9And4x3And21x9) {
         SCOPED_TRACE(std::to_string(int(c.w)) + "x" + std::to_string(int(c.h)));
         Screen(c.w, c.h);
         Frame();
-        float k = c.h / 1080;  // pixels per canvas unit
+        float k = c.w / c.canvasW;  // pixels per canvas unit
+        EXPECT_NEAR(c.h / c.canvasH, k, 1e-4f);
         EXPECT_NEAR(canvas->size().x, c.canvasW, 0.5f);
-        EXPECT_NEAR(canvas->size().y, 1080, 0.01f);
+        EXPECT_NEAR(canvas->size().y, c.canvasH, 0.5f);
         Engine::Rect r;
         ASSERT_TRUE(UI::ScreenRect(corner->gameObject(), r));
         ExpectRect(r, c.w - 110 * k, 10 * k, 100 * k, 100 * k);
@@ -134,4 +139,32 @@ TEST_F(UIFixture, TextFitterFollowsTheText) {
     t->text = "Hello there";
     Frame();
     EXPECT_GT(label->size().x, shortWidth * 2);
+}
+
+TEST_F(UIFixture, AspectRatioFitterCoversOrFitsTheParentUndistorted) {
+    auto* holder = Rect("Holder", {0, 0}, {100, 100});
+    auto* fitter = holder->gameObject()->AddComponent<Engine::AspectRatioFitter>();
+    fitter->aspectRatio = 2;
+    struct Case {
+        Engine::AspectMode mode;
+        float w, h;  // screen
+        Engine::Vec2 size;
+    } cases[] = {{Engine::AspectMode::EnvelopeParent, 1920, 1080, {2160, 1080}},
+                 {Engine::AspectMode::EnvelopeParent, 720, 1680, {8960, 4480}},
+                 {Engine::AspectMode::EnvelopeParent, 2520, 1080, {2520, 1260}},
+                 {Engine::AspectMode::FitInParent, 1920, 1080, {1920, 960}},
+                 {Engine::AspectMode::FitInParent, 720, 1680, {1920, 960}}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.w)) + "x" + std::to_string(int(c.h)));
+        fitter->aspectMode = c.mode;
+        Screen(c.w, c.h);
+        Frame();
+        Engine::Rect local = holder->rect();
+        EXPECT_NEAR(local.width, c.size.x, 0.5f);
+        EXPECT_NEAR(local.height, c.size.y, 0.5f);
+        Engine::Rect r;
+        ASSERT_TRUE(UI::ScreenRect(holder->gameObject(), r));
+        EXPECT_NEAR(r.x + r.width / 2, c.w / 2, 0.5f);  // centred
+        EXPECT_NEAR(r.y + r.height / 2, c.h / 2, 0.5f);
+    }
 }

@@ -4,6 +4,7 @@
 
 #include "UIFixture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIScript.h"
 
@@ -155,4 +156,78 @@ TEST_F(NavigationTest, UIScriptParsesRunsAndRejectsBadLines) {
         EXPECT_FALSE(s.Parse(b.text, "s", &error)) << b.text;
         EXPECT_EQ(error.rfind(b.error, 0), 0u) << error;
     }
+}
+
+TEST_F(NavigationTest, ScriptedClicksThatCannotHappenSayWhy) {
+    MakeButton("Offscreen", {3000, 0});
+    auto* faded = MakeButton("Faded", {-400, 0});
+    faded->gameObject()->AddComponent<CanvasGroup>()->alpha = 0;
+    MakeButton("Covered", {400, 0});
+    Panel("Cover", {400, 0}, {300, 300});
+    MakeButton("Off", {0, 300})->interactable = false;
+    MakeButton("Closed", {0, -300})->gameObject()->SetActive(false);
+    Frame();
+    struct Case {
+        const char* name;
+        const char* problem;
+    } cases[] = {{"Offscreen", "\"Offscreen\" is outside the window"},
+                 {"Faded", "\"Faded\" is hidden (faded out)"},
+                 {"Covered", "\"Covered\" is covered by \"Cover\""},
+                 {"Off", "\"Off\" cannot be clicked now"},
+                 {"Closed", "no control \"Closed\" is shown"},
+                 {"Nothing", "no control \"Nothing\" is shown"}};
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(UI::ClickProblem(c.name), c.problem);
+        UIScript script;
+        ASSERT_TRUE(script.Parse(std::string("0 click ") + c.name, "s", nullptr));
+        std::ostringstream out;
+        script.Apply(0, out);
+        EXPECT_EQ(out.str(),
+                  std::string("warning: ui script at 0 s: click not done: ") + c.problem + "\n");
+    }
+    EXPECT_TRUE(clicked.empty());
+    MakeButton("Fine", {0, 0});
+    Frame();
+    EXPECT_EQ(UI::ClickProblem("Fine"), "");
+}
+
+TEST_F(NavigationTest, EnterClicksTheScreensMainButtonAndShortcutsTakeTheirKeys) {
+    auto* play = MakeButton("Play", {0, 0});
+    play->gameObject()->AddComponent<DefaultButton>();
+    auto* next = MakeButton("Next", {600, 0});
+    next->gameObject()->AddComponent<KeyShortcut>()->key = "RightArrow";
+    auto* restart = MakeButton("Restart", {-600, 0});
+    restart->gameObject()->AddComponent<KeyShortcut>()->key = "R";
+    Frame();
+    // The main button has the focus from the start, without the frame; Space is the
+    // game's action key and leaves it alone.
+    EXPECT_EQ(UINavigation::Selected(), play);
+    EXPECT_FALSE(UINavigation::HighlightVisible());
+    Key(Key::Space);
+    EXPECT_TRUE(clicked.empty());
+    Key(Key::Return);
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Play"}));
+    // The arrow clicks its button and moves no focus.
+    Key(Key::RightArrow);
+    Key(Key::R);
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Play", "Next", "Restart"}));
+    EXPECT_FALSE(UINavigation::HighlightVisible());
+    // An arrow without a shortcut shows the focus, on the main button.
+    Key(Key::DownArrow);
+    EXPECT_TRUE(UINavigation::HighlightVisible());
+    EXPECT_EQ(UINavigation::Selected(), play);
+    // A panel on top brings its own main button; the covered shortcut does nothing.
+    Panel("Sheet", {0, 0}, {1920, 1080});
+    auto* ok = MakeButton("Ok", {0, -200});
+    ok->gameObject()->AddComponent<DefaultButton>();
+    Frame();
+    Key(Key::RightArrow);
+    Key(Key::Return);
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Play", "Next", "Restart", "Ok"}));
+    // Without the panel's button, the covered main button cannot be clicked either.
+    ok->gameObject()->SetActive(false);
+    Frame();
+    Key(Key::Return);
+    EXPECT_EQ(clicked.size(), 4u);
 }

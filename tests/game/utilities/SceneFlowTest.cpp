@@ -100,7 +100,9 @@ TEST_F(SceneFlowTest, CurtainCoversRunsTheActionLoadsAndUncoversWhilePaused) {
     EXPECT_EQ(sceneWhenRun, "MainMenu");
     EXPECT_EQ(World::Get().sceneName(), "MainGame");
     EXPECT_EQ(ChangeScene::instance, curtain);  // it survived the load
-    EXPECT_TRUE(curtain->txtLoading->activeSelf());
+    // The loading text is for the covered screen: the new scene shows through without it.
+    EXPECT_LT(curtain->coverage(), 1);
+    EXPECT_FALSE(curtain->txtLoading->activeSelf());
     Frames(30);
     EXPECT_EQ(curtain->coverage(), 0);
     EXPECT_FALSE(curtain->txtLoading->activeSelf());

@@ -86,6 +86,23 @@ TEST(CamAspectRatio, LetterboxesNarrowScreens) {
     EXPECT_FLOAT_EQ(square.y, 1.0f / 6);
     EXPECT_FLOAT_EQ(square.height, 2.0f / 3);
     EXPECT_FLOAT_EQ(square.width, 1);
+    // From 9:21 to 21:9: wide shapes extend the view, narrow ones get bars above and below.
+    const float tall = (720.0f / 1680) / 1.5f;  // 9:21 against the 9:6 view
+    struct Case {
+        float w, h;
+        Engine::Rect viewport;
+    } cases[] = {{720, 1680, {0, (1 - tall) / 2, 1, tall}},
+                 {1440, 1080, {0, 0, 1, 1}},
+                 {1920, 1080, {0, 0, 1, 1}},
+                 {2520, 1080, {0, 0, 1, 1}}};
+    for (auto& k : cases) {
+        SCOPED_TRACE(std::to_string(int(k.w)) + "x" + std::to_string(int(k.h)));
+        Engine::Rect v = c.ViewportFor(k.w, k.h);
+        EXPECT_NEAR(v.x, k.viewport.x, 1e-5f);
+        EXPECT_NEAR(v.y, k.viewport.y, 1e-5f);
+        EXPECT_NEAR(v.width, k.viewport.width, 1e-5f);
+        EXPECT_NEAR(v.height, k.viewport.height, 1e-5f);
+    }
 }
 
 TEST_F(LevelRuntimeTest, CameraDeadZoneHoldsAndThenKeepsTheCharacterInReach) {

@@ -1,0 +1,232 @@
+// Every screen and panel on windows from 9:21 to 21:9: each control a player can use lies
+// wholly inside the window (a check over the laid-out interface tree); the keyboard paths
+// of the menus and panels; the practice button's caption and the new-best label.
+#include "GameUIFixture.h"
+#include "engine/platform/Platform.h"
+#include "engine/ui/Selectable.h"
+#include "game/gameui/HomeControl.h"
+#include "game/gameui/MainMenuControl.h"
+#include "game/utilities/ChangeScene.h"
+
+namespace {
+
+using namespace GameUITestSupport;
+
+struct Window {
+    const char* name;
+    float w, h;
+};
+const Window kWindows[] = {
+    {"9:21", 720, 1680}, {"4:3", 1440, 1080}, {"16:9", 1920, 1080}, {"21:9", 2520, 1080}};
+
+// Names of the usable controls on screen that reach outside the window.
+std::vector<std::string> ControlsOutside(Engine::Vec2 window) {
+    auto& ui = Engine::UISystem::Get();
+    ui.Refresh();
+    std::vector<std::string> out;
+    int seen = 0;
+    for (const Engine::UINode& n : ui.nodes()) {
+        auto* s = n.object->GetComponent<Engine::Selectable>();
+        if (!s || !s->isActiveAndEnabled() || n.alpha <= 0.01f) continue;
+        ++seen;
+        Engine::Rect r = n.ScreenBounds();
+        if (r.x < -0.5f || r.y < -0.5f || r.x + r.width > window.x + 0.5f ||
+            r.y + r.height > window.y + 0.5f || r.width < 1 || r.height < 1)
+            out.push_back(n.object->name);
+    }
+    if (seen == 0) out.push_back("(no controls at all)");
+    return out;
+}
+
+class ScreenFitTest : public LevelSelectTest {
+protected:
+    // Runs `show` on a fresh scene at every window shape and checks the controls.
+    template <class F>
+    void AtEveryWindow(const char* screen, F&& show) {
+        for (const Window& w : kWindows) {
+            SCOPED_TRACE(std::string(screen) + " at " + w.name);
+            World::Get().Reset();
+            Engine::Tween::KillAll();
+            Engine::UINavigation::Reset();
+            Engine::Time::SetTimeScale(1);
+            Engine::UI::SetScreenSizeOverride({w.w, w.h});
+            show();
+            Frames(90);  // slides, pops and fades come to rest
+            EXPECT_EQ(ControlsOutside({w.w, w.h}), std::vector<std::string>{});
+        }
+    }
+};
+
+TEST_F(ScreenFitTest, MenusKeepEveryControlInsideTheWindow) {
+    AtEveryWindow("main menu", [] { ASSERT_TRUE(World::Get().LoadSceneNow("MainMenu")); });
+    AtEveryWindow("quit panel", [] {
+        ASSERT_TRUE(World::Get().LoadSceneNow("MainMenu"));
+        Frames(1);
+        Press(Key::Escape);
+    });
+    AtEveryWindow("level select", [this] { ASSERT_TRUE(Open(0)); });
+    AtEveryWindow("statistics", [this] {
+        auto* select = Open(0);
+        ASSERT_TRUE(select);
+        select->SetActiveLevelStat(true);
+    });
+}
+
+TEST_F(ScreenFitTest, PlayPanelsKeepEveryControlInsideTheWindow) {
+    AtEveryWindow("HUD", [this] { ASSERT_TRUE(Hud()); });
+    AtEveryWindow("pause", [this] {
+        auto* hud = Hud();
+        ASSERT_TRUE(hud);
+        Press(Key::Escape);
+        EXPECT_TRUE(hud->pauseGame);
+    });
+    AtEveryWindow("end panel", [this] {
+        auto* hud = Hud();
+        ASSERT_TRUE(hud);
+        hud->ShowEndGameEvent(true);
+    });
+    for (bool practice : {false, true})
+        AtEveryWindow(practice ? "practice complete" : "level complete", [this, practice] {
+            GameConfig::checkpoint = practice;
+            auto* hud = Hud();
+            ASSERT_TRUE(hud);
+            hud->OnShowLevelComplete();
+        });
+}
+
+TEST_F(ScreenFitTest, CompletePanelsSlideInFromAboveATallWindow) {
+    Engine::UI::SetScreenSizeOverride({720, 1680});
+    auto* hud = Hud();
+    ASSERT_TRUE(hud);
+    hud->OnShowLevelComplete();
+    Frames(1);
+    // The frame starts above the top of a 4480-unit-high canvas, not in its upper part.
+    EXPECT_GT(hud->levelCompleteTrans->transform().localPosition().y, 2240);
+    Frames(60);
+    EXPECT_NEAR(hud->levelCompleteTrans->transform().localPosition().y, 0, 1);
+}
+
+class KeyboardTest : public LevelSelectTest {
+protected:
+    static bool Changing() {
+        auto* curtain = Bontu::Utilities::ChangeScene::instance;
+        return curtain && curtain->changing();
+    }
+};
+
+TEST_F(KeyboardTest, EnterPlaysAndEscapeAsksBeforeQuittingOnTheMainMenu) {
+    ASSERT_TRUE(World::Get().LoadSceneNow("MainMenu"));
+    Frames(30);
+    auto* menu = World::Get().FindObjectOfType<MainMenuControl>();
+    ASSERT_TRUE(menu && menu->quitConfirm);
+    Press(Key::Escape);
+    EXPECT_TRUE(menu->quitConfirm->showing());
+    Press(Key::Escape);  // the panel's stay button, and no new question
+    EXPECT_FALSE(menu->quitConfirm->showing());
+    Frames(2);
+    EXPECT_FALSE(menu->quitConfirm->showing());
+    EXPECT_FALSE(Engine::Platform::QuitRequested());
+    Press(Key::Return);  // with no panel: play
+    EXPECT_TRUE(Changing());
+    Frames(40);
+    EXPECT_EQ(World::Get().sceneName(), "LevelSelect");
+}
+
+TEST_F(KeyboardTest, EnterOnTheQuitPanelQuits) {
+    ASSERT_TRUE(World::Get().LoadSceneNow("MainMenu"));
+    Frames(30);
+    Press(Key::Escape);
+    Frames(20);
+    Press(Key::Return);
+    EXPECT_TRUE(Engine::Platform::QuitRequested());
+    EXPECT_FALSE(Changing());
+}
+
+TEST_F(KeyboardTest, ArrowsTurnLevelPagesAndEnterPlaysThePageShown) {
+    auto* select = Open(0);
+    ASSERT_TRUE(select);
+    Press(Key::RightArrow);
+    EXPECT_EQ(select->currentPage, 1);
+    EXPECT_FALSE(Engine::UINavigation::HighlightVisible());  // no focus box moved
+    Frames(20);
+    Press(Key::LeftArrow);
+    Frames(20);
+    Press(Key::LeftArrow);  // wraps to the last level
+    EXPECT_EQ(select->currentPage, 2);
+    Frames(20);
+    Press(Key::RightArrow);
+    Frames(20);
+    ASSERT_EQ(select->currentPage, 0);
+    Press(Key::Return);
+    EXPECT_EQ(GameManager::Instance().levelData.currentLevel, 0);
+    EXPECT_TRUE(Changing());
+}
+
+TEST_F(KeyboardTest, PausePanelResumesByEnterAndRestartsByR) {
+    auto* hud = Hud();
+    ASSERT_TRUE(hud);
+    Press(Key::Escape);
+    ASSERT_TRUE(hud->pauseGame);
+    Frames(20);
+    Press(Key::Return);
+    EXPECT_FALSE(hud->pauseGame);
+    EXPECT_FALSE(hud->pauseGameControl->gameObject()->activeSelf());
+    EXPECT_EQ(Engine::Time::timeScale(), 1);
+    // R does nothing during play; on the pause panel it restarts at normal speed.
+    Press(Key::R);
+    EXPECT_FALSE(hud->pauseGameControl->gameObject()->activeSelf());
+    Press(Key::Escape);
+    Frames(20);
+    bool restarted = false;
+    hud->pauseGameControl->qz_replayBtn->onClick.AddListener([&] { restarted = true; });
+    Press(Key::R);
+    EXPECT_TRUE(restarted);
+    EXPECT_EQ(Engine::Time::timeScale(), 1);
+}
+
+TEST_F(KeyboardTest, EndPanelsReplayByRAndTakeEnterOnTheirMainButton) {
+    auto* hud = Hud();
+    ASSERT_TRUE(hud);
+    hud->ShowEndGameEvent(true);
+    Frames(40);
+    int replays = 0, menus = 0;
+    hud->endGameControl->qz_replayBtn->onClick.AddListener([&] { ++replays; });
+    hud->endGameControl->qz_menuBtn->onClick.AddListener([&] { ++menus; });
+    Press(Key::R);
+    Press(Key::Return);  // the death panel's main button is replay
+    EXPECT_EQ(replays, 2);
+    EXPECT_EQ(menus, 0);
+}
+
+// Panels that must read right: the practice button's caption, the new-best label.
+using PanelLookTest = LevelSelectTest;
+
+TEST_F(PanelLookTest, PracticeButtonNamesTheModeItSwitchesTo) {
+    for (bool practice : {false, true}) {
+        World::Get().Reset();
+        GameConfig::checkpoint = practice;
+        auto* hud = Hud();
+        ASSERT_TRUE(hud);
+        Press(Key::Escape);
+        auto* pause = hud->pauseGameControl.get();
+        ASSERT_TRUE(pause && pause->practiceCaption);
+        EXPECT_EQ(pause->practiceCaption->text, practice ? "Normal Mode" : "Practice");
+        EXPECT_EQ(pause->practiceIcon->sprite.path,
+                  practice ? pause->normal.path : pause->practice.path);
+    }
+}
+
+TEST_F(PanelLookTest, TheNewBestLabelLeavesWhenTheEndPanelOpens) {
+    // The fixture's automatic retry is off: the end panel follows the death.
+    auto* hud = Hud();
+    ASSERT_TRUE(hud);
+    hud->SetPercent(30);
+    EventsConfig::Gameover();
+    Frames(1);
+    EXPECT_EQ(hud->newBestContent->gameObject()->childCount(), 1);
+    Frames(50);
+    EXPECT_TRUE(hud->endGameControl->gameObject()->activeSelf());
+    EXPECT_EQ(hud->newBestContent->gameObject()->childCount(), 0);
+}
+
+}  // namespace
