@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <random>
 
 #include "app/TraceWriter.h"
 #include "engine/core/Log.h"
@@ -146,7 +147,7 @@ int GameRunner::Run() {
     }
     while (!ShouldStop()) {
         if (!Engine::Platform::PumpEvents()) break;
-        double dt = opt_.headless ? opt_.frameDt : Engine::Platform::FrameSeconds();
+        double dt = opt_.headless ? HeadlessFrameSeconds() : Engine::Platform::FrameSeconds();
         BeforeFrame(dt);
         // Headless runs draw only the frames that screenshots need.
         if (opt_.headless) Engine::Draw::SetEnabled(ShotDue(dt));
@@ -210,9 +211,12 @@ void GameRunner::BeforeFrame(double dt) {
     }
     if (ui_) ui_->Apply(runRealTime_ + dt, std::cerr);
     if (input_ && playStarted_) {
+        // Every event that falls in the coming frame, at its own game time: it acts on
+        // the first fixed step at or after that time, whatever the frame length.
         double next = Engine::Time::time() + dt * Engine::Time::timeScale() - playStart_;
-        input_->Advance(
-            next, [](bool down) { Engine::Input::InjectKey(Engine::Input::Key::Space, down); });
+        input_->Advance(next, [this](const InputEvent& e) {
+            Engine::Input::InjectKeyAt(Engine::Input::Key::Space, e.down, playStart_ + e.time);
+        });
     }
 }
 
@@ -225,6 +229,15 @@ void GameRunner::AfterFrame() {
             std::fprintf(stderr, "beatrunner: %s\n", error.c_str());
         ++nextShot_;
     }
+}
+
+double GameRunner::HeadlessFrameSeconds() {
+    if (opt_.frameJitter <= 0) return opt_.frameDt;
+    // An irregular but repeatable sequence: its own generator, so the game's random
+    // numbers stay the same.
+    if (!jitter_) jitter_ = std::make_unique<std::mt19937>(opt_.seed.value_or(1));
+    std::uniform_real_distribution<double> d(1 - opt_.frameJitter, 1 + opt_.frameJitter);
+    return opt_.frameDt * d(*jitter_);
 }
 
 bool GameRunner::ShotDue(double dt) const {

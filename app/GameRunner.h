@@ -4,6 +4,7 @@
 // summary line of a headless run.
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "app/InputScript.h"
@@ -31,6 +32,7 @@ private:
     void AfterFrame();
     bool ShouldStop() const;
     bool ShotDue(double dt) const;
+    double HeadlessFrameSeconds();
     void PrintSummary() const;
     void ShowErrorScreen(const std::string& message);
 
@@ -38,6 +40,7 @@ private:
     std::optional<InputPlayer> input_;
     std::unique_ptr<Engine::UIScript> ui_;
     std::unique_ptr<TraceWriter> trace_;
+    std::unique_ptr<std::mt19937> jitter_;
     long long frames_ = 0;
     double runRealTime_ = 0;
     bool startupHandled_ = false;

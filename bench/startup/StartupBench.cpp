@@ -147,9 +147,11 @@ void BM_PlayLevelOneByItsReplay(benchmark::State& state) {
                 t0 = Engine::Time::time();
             }
             if (started)
-                player.Advance(Engine::Time::time() + 1.0 / 60 - start, [](bool down) {
-                    Engine::Input::InjectKey(Engine::Input::Key::Space, down);
-                });
+                player.Advance(Engine::Time::time() + 1.0 / 60 - start,
+                               [start](const App::InputEvent& e) {
+                                   Engine::Input::InjectKeyAt(Engine::Input::Key::Space, e.down,
+                                                              start + e.time);
+                               });
             world.Frame(1.0 / 60);
             auto s = Bontu::MainGame::LevelController::Summary();
             if (started && (s.completed || Bontu::MainGame::LevelController::AttemptOver())) {

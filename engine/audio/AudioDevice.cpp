@@ -144,7 +144,7 @@ AudioDevice::AudioDevice() {
     const char* driver = SDL_getenv("SDL_AUDIODRIVER");
     auto tryOpen = [] {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0) return true;
+        if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, kMixBufferFrames) == 0) return true;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     };

@@ -14,6 +14,9 @@ class AudioFetch;
 
 namespace Engine::detail {
 
+// Sample frames the mixer hands the device at a time.
+constexpr int kMixBufferFrames = 1024;
+
 class AudioDevice {
 public:
     static AudioDevice& Get();  // opens the device and hooks the frame on first call

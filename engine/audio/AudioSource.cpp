@@ -151,6 +151,28 @@ void AudioSource::Sync() {
         Mix_Volume(channel_, MixVolume(volume));
 }
 
+double AudioSource::time() const {
+    if (!playing_ || !playing_->backend().music) return 0;
+    if (detail::AudioDevice::Get().musicOwner != this) return 0;
+    double t = Mix_GetMusicPosition(playing_->backend().music);
+    return t > 0 ? t : 0;
+}
+
+void AudioSource::SetTime(double seconds) {
+    if (!playing_ || !playing_->backend().music) return;
+    if (detail::AudioDevice::Get().musicOwner != this) return;
+    Mix_SetMusicPosition(std::max(0.0, seconds));
+}
+
+double AudioSource::OutputLatency() {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (!detail::AudioDevice::Get().open() || !Mix_QuerySpec(&freq, &format, &channels) ||
+        freq <= 0)
+        return 0;
+    return static_cast<double>(detail::kMixBufferFrames) / freq;
+}
+
 namespace AudioListener {
 void SetPause(bool paused) {
     auto& d = detail::AudioDevice::Get();

@@ -25,6 +25,12 @@ public:
     bool isPlaying() const;
     bool isPaused() const { return state_ == State::Paused; }
     void SetVolume(float v);
+    // Playback position of a streamed clip in seconds (0 when nothing streams from
+    // this source), and moving it; decoded clips have no position.
+    double time() const;
+    void SetTime(double seconds);
+    // Seconds between mixing a sample and hearing it: the device's buffer.
+    static double OutputLatency();
 
     void Awake() override;
     void OnDisable() override;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/audio/AudioManager.h"
 #include "game/config/EventsConfig.h"
@@ -61,6 +62,21 @@ int LevelController::ProgressPercent(float remaiDistance, float mapLength) {
 void LevelController::Update() {
     auto* cam = CameraFollow::instance;
     if (cam && cam->follow) percent_ = ProgressPercent(cam->remaiDistance, cam->mapLength);
+    double now = Engine::Time::time();
+    // A checkpoint keeps the run time at which the character passed its place.
+    for (const auto& cp : GameConfig::checkPointData)
+        if (cp.id != 0 && !cp.isClone && !checkpointTimes_.count(cp.id))
+            if (auto t = music_.RunTimeAt(cp.characterPos.x)) {
+                music_.RememberCheckpoint(cp.id, *t);
+                checkpointTimes_.insert(cp.id);
+            }
+    auto* audio = GameConfig::audioManager;
+    music_.Update(now, audio ? audio->audioBackground.get() : nullptr);
+}
+
+void LevelController::FixedUpdate() {
+    if (mainCharacter && !GameConfig::gameOver)
+        music_.FixedStep(Engine::Time::time(), mainCharacter->transform().position().x);
 }
 
 LevelController::PlaySummary LevelController::Summary() {
@@ -79,6 +95,7 @@ bool LevelController::AttemptOver() { return attemptOver_; }
 
 void LevelController::OnGameover() {
     ++deaths_;
+    music_.Stop();
     if (!Model::GameManager::Instance().settingData.GetOptionValue(GameConfig::autoRetry)) {
         attemptOver_ = true;  // the end panel comes; no respawn
     } else if (retryWithoutHud) {
@@ -125,8 +142,18 @@ Engine::Task LevelController::StartLevel() {
         GroundControl::instance->UpdateGround(GameConfig::levesldata->groundFix, true);
     createHandler_ =
         EventsConfig::AddCreateCharacterEvent([this] { EventsConfig_CreateCharacterEvent(); });
-    co_await Engine::Wait::Seconds(0.5);
+    co_await WaitForFixedStepAt(Engine::Time::time() + LevelMusicSync::kLead);
+    StartPlay(0);
+}
+
+Engine::Task LevelController::WaitForFixedStepAt(double at) {
+    while (!Engine::Time::inFixedStep() || Engine::Time::fixedTime() + 1e-9 < at)
+        co_await Engine::Wait::FixedStep();
+}
+
+void LevelController::StartPlay(double runOffset) {
     GameConfig::gameOver = false;
+    music_.Start(Engine::Time::time(), runOffset);
     EventsConfig::StartGame();
 }
 
@@ -285,8 +312,10 @@ Engine::Task LevelController::OnCharacterDie() {
     if (GameConfig::checkPointData.empty()) co_return;
     const CheckPointData current = GameConfig::checkPointData.back();
     CharacterControlBase* created = nullptr;
+    int respawnId = 0;
     if (GameConfig::checkpoint) {
         const CheckPointData respawn = FindCheckPoint(GameConfig::checkPointData);
+        respawnId = respawn.id;
         EventsConfig::UpdateWallNow(respawn);
         if (LevelColors::Instance) LevelColors::Instance->UpdateNow(respawn.color);
         co_await Engine::Wait::EndOfFrame();
@@ -353,8 +382,8 @@ Engine::Task LevelController::OnCharacterDie() {
     CreateAttemp(current.island);
     co_await Engine::Wait::EndOfFrame();
 
-    GameConfig::gameOver = false;
-    EventsConfig::StartGame();
+    co_await WaitForFixedStepAt(Engine::Time::time());
+    StartPlay(GameConfig::checkpoint ? music_.CheckpointRunTime(respawnId) : 0.0);
     Engine::Ref<CharacterControlBase> character = created;
     if (character) {
         if (auto* run = character->GetComponentInParent<CharacterRun>(true))

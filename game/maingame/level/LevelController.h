@@ -3,6 +3,7 @@
 // the start state, colours and ground; after a death it destroys the dead characters and
 // creates a new one at the level start or at the newest practice checkpoint.
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -12,6 +13,7 @@
 #include "game/config/LevelState.h"
 #include "game/maingame/character/CharacterControlBase.h"
 #include "game/maingame/character/CharacterManager.h"
+#include "game/maingame/level/LevelMusicSync.h"
 #include "game/maingame/level/WallControl.h"
 
 namespace Bontu::Model {
@@ -40,6 +42,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    void FixedUpdate() override;
     void OnDestroy() override;
 
     void EventsConfig_CreateCharacterEvent();
@@ -79,6 +82,8 @@ public:
     static int ProgressPercent(float remaiDistance, float mapLength);
     // True after a death from which no respawn is coming (no automatic retry).
     static bool AttemptOver();
+    // The music's clock: the run's time and where the track should be.
+    const LevelMusicSync& music() const { return music_; }
     // The error that stopped the level from loading (a missing map), or "".
     static const std::string& loadError() { return loadError_; }
 
@@ -86,12 +91,19 @@ private:
     Engine::Task StartLevel();
     Engine::Task OnCharacterDie();
     Engine::Task RetryAfterDeath();
+    // Waits, in fixed steps, until the first fixed step at or after game time at: play
+    // starts on a fixed step, so what follows does not depend on the frame length.
+    Engine::Task WaitForFixedStepAt(double at);
+    // Raises the start of play with the run already runOffset seconds along.
+    void StartPlay(double runOffset);
     void OnGameover();
     void OnEndMap();
 
     Engine::Ref<Engine::GameObject> attemp;
     int createHandler_ = 0, gameoverHandler_ = 0, endMapHandler_ = 0;
     Engine::Vec3 startVelocity_{};
+    LevelMusicSync music_;
+    std::set<int> checkpointTimes_;
 
     static inline int percent_ = 0, deaths_ = 0, level_ = 0;
     static inline bool completed_ = false, attemptOver_ = false;
