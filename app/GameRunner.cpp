@@ -135,6 +135,9 @@ int GameRunner::Run() {
         if (!playStarted_ && Engine::World::Get().sceneName() == "MainGame") {
             playStarted_ = true;
             playStart_ = Engine::Time::time();
+            // Play starts on a fixed step, perhaps with more steps of this frame to come:
+            // the events they may need are given now.
+            FeedInput(playStart_ + frameDt_);
         }
     });
 
@@ -210,14 +213,17 @@ void GameRunner::BeforeFrame(double dt) {
         AfterStartup();
     }
     if (ui_) ui_->Apply(runRealTime_ + dt, std::cerr);
-    if (input_ && playStarted_) {
-        // Every event that falls in the coming frame, at its own game time: it acts on
-        // the first fixed step at or after that time, whatever the frame length.
-        double next = Engine::Time::time() + dt * Engine::Time::timeScale() - playStart_;
-        input_->Advance(next, [this](const InputEvent& e) {
-            Engine::Input::InjectKeyAt(Engine::Input::Key::Space, e.down, playStart_ + e.time);
-        });
-    }
+    frameDt_ = dt * Engine::Time::timeScale();
+    if (playStarted_) FeedInput(Engine::Time::time() + frameDt_);
+}
+
+void GameRunner::FeedInput(double until) {
+    // Every event up to that game time, at its own time: it acts on the first fixed step
+    // at or after it, whatever the frame length.
+    if (!input_) return;
+    input_->Advance(until - playStart_, [this](const InputEvent& e) {
+        Engine::Input::InjectKeyAt(Engine::Input::Key::Space, e.down, playStart_ + e.time);
+    });
 }
 
 void GameRunner::AfterFrame() {

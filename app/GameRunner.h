@@ -29,6 +29,7 @@ private:
     bool LoadScripts();
     void AfterStartup();
     void BeforeFrame(double dt);
+    void FeedInput(double until);
     void AfterFrame();
     bool ShouldStop() const;
     bool ShotDue(double dt) const;
@@ -47,6 +48,7 @@ private:
     bool levelOpened_ = false;
     bool playStarted_ = false;
     double playStart_ = 0;
+    double frameDt_ = 0;  // game time the frame being run covers
     int startHandler_ = 0;
     size_t nextShot_ = 0;
     bool quit_ = false;

@@ -263,9 +263,11 @@ void NewFixedStep(double fixedTime) {
     auto& s = St();
     PlaceEdges();
     for (auto& b : s.steps) b.down = b.up = false;
-    // Edges keep their order; the first one not yet due ends the fold.
+    // Edges keep their order; the first one not yet due, or whose frame has not yet
+    // given it a time, ends the fold. Scripted edges with their time count at once,
+    // even when they were given in the middle of a frame.
     size_t used = 0;
-    while (used < s.framed && used < s.edges.size()) {
+    while (used < s.edges.size()) {
         const Edge& e = s.edges[used];
         if (!e.timed || e.time > fixedTime + 1e-9) break;
         StepButton& b = s.steps[e.slot];
@@ -279,7 +281,7 @@ void NewFixedStep(double fixedTime) {
         ++used;
     }
     s.edges.erase(s.edges.begin(), s.edges.begin() + static_cast<long>(used));
-    s.framed -= used;
+    s.framed = used >= s.framed ? 0 : s.framed - used;
 }
 
 void Reset() {

@@ -108,13 +108,14 @@ TEST_F(Control, TheKeysAndThePointerAreActionInputs) {
              Engine::Input::InjectPointer(d, {10, 10});
          }},
     };
+    // The input is read by the fixed steps: two frames hold at least one.
     for (auto& c : cases) {
         c.set(true);
-        Frame();
+        Frames(2);
         EXPECT_TRUE(in->holdingJumpKey) << c.name;
         EXPECT_TRUE(in->pressJumpKey) << c.name;
         c.set(false);
-        Frame();
+        Frames(2);
         EXPECT_FALSE(in->holdingJumpKey) << c.name;
         EXPECT_FALSE(in->pressJumpKey) << c.name;
     }
