@@ -8,6 +8,7 @@
 #include <random>
 
 #include "app/TraceWriter.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -151,6 +152,7 @@ int GameRunner::Run() {
     while (!ShouldStop()) {
         if (!Engine::Platform::PumpEvents()) break;
         double dt = opt_.headless ? HeadlessFrameSeconds() : Engine::Platform::FrameSeconds();
+        if (opt_.headless) KeepPaceWithRecordedSound(dt);
         BeforeFrame(dt);
         // Headless runs draw only the frames that screenshots need.
         if (opt_.headless) Engine::Draw::SetEnabled(ShotDue(dt));
@@ -237,6 +239,17 @@ void GameRunner::AfterFrame() {
     }
 }
 
+void GameRunner::KeepPaceWithRecordedSound(double dt) {
+    // A headless run that writes its sound to a file (the disk driver) goes no faster
+    // than the sound is written, so the recording keeps the game's time.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (!driver || std::string(driver) != "disk" || Engine::AudioListener::OutputClock() < 0)
+        return;
+    double until = Engine::Time::unscaledTime() + dt;
+    for (int waited = 0; Engine::AudioListener::OutputClock() < until && waited < 2000; ++waited)
+        SDL_Delay(1);
+}
+
 double GameRunner::HeadlessFrameSeconds() {
     if (opt_.frameJitter <= 0) return opt_.frameDt;
     // An irregular but repeatable sequence: its own generator, so the game's random
@@ -281,6 +294,14 @@ void GameRunner::PrintSummary() const {
                 ",\"attempts\":" + std::to_string(s.attempts) +
                 ",\"jumps\":" + std::to_string(s.jumps) +
                 ",\"deaths\":" + std::to_string(s.deaths) + ",\"coins\":" + std::to_string(s.coins);
+    }
+    // A run that records its sound says when the recording's first sample plays, in
+    // seconds of the run's real clock.
+    double recorded = Engine::AudioListener::RecordingStart();
+    if (recorded >= 0) {
+        char rec[64];
+        std::snprintf(rec, sizeof rec, ",\"recordingStart\":%.6f", recorded);
+        line += rec;
     }
     char tail[96];
     std::snprintf(tail, sizeof tail, ",\"frames\":%lld,\"seconds\":%.1f}", frames_,

@@ -34,6 +34,7 @@ private:
     bool ShouldStop() const;
     bool ShotDue(double dt) const;
     double HeadlessFrameSeconds();
+    void KeepPaceWithRecordedSound(double dt);
     void PrintSummary() const;
     void ShowErrorScreen(const std::string& message);
 

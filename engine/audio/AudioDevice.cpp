@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -12,6 +13,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 namespace Engine {
@@ -126,6 +128,21 @@ AudioSystem& System() {
 
 namespace {
 bool gDeviceGone = false;
+// Sample frames mixed since the device opened, counted on the audio thread.
+std::atomic<uint64_t> gMixedFrames{0};
+double gOpenedAt = -1;  // real game-clock time at which the device opened
+int gFrequency = 0;
+
+void CountMixed(int, void*, int len, void*) {
+    gMixedFrames += static_cast<uint64_t>(len) / 4;  // 16-bit stereo
+}
+}  // namespace
+
+double OutputOpenedAt() { return gOpenedAt; }
+
+double OutputClock() {
+    if (gOpenedAt < 0 || gFrequency <= 0) return -1;
+    return gOpenedAt + static_cast<double>(gMixedFrames.load()) / gFrequency;
 }
 
 AudioDevice& AudioDevice::Get() {
@@ -164,6 +181,14 @@ AudioDevice::AudioDevice() {
             (driver && std::strcmp(driver, "dummy") == 0))
             gCompleteNextFrame = true;
         Mix_AllocateChannels(channelCount_ = 16);
+        int freq = 0, channels = 0;
+        Uint16 format = 0;
+        if (Mix_QuerySpec(&freq, &format, &channels) && channels == 2 &&
+            SDL_AUDIO_BITSIZE(format) == 16) {
+            gFrequency = freq;
+            gOpenedAt = Time::unscaledTime();
+            Mix_RegisterEffect(MIX_CHANNEL_POST, CountMixed, nullptr, nullptr);
+        }
         for (int i = channelCount_ - 1; i >= 0; --i) freeChannels_.push_back(i);
     }
     World::Get().AddSystem(&System());

@@ -42,6 +42,11 @@ private:
     int channelCount_ = 0;
 };
 
+// How far the sound output has got, on the game's real clock: the real time at which
+// the device opened plus the seconds of sound mixed since; -1 before it opens.
+double OutputClock();
+double OutputOpenedAt();
+
 // Hands a fetch to the worker; `file` is relative to the data folder, "" if refused.
 void QueueFetch(std::shared_ptr<AudioFetch> fetch, std::string file);
 // Whether completions wait for the worker (see AudioFetch::SetCompleteNextFrame).

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Time.h"
 
 namespace Engine {
 
@@ -170,6 +172,11 @@ double AudioSource::OutputLatency() {
     if (!detail::AudioDevice::Get().open() || !Mix_QuerySpec(&freq, &format, &channels) ||
         freq <= 0)
         return 0;
+    // Recorded to a file, what is mixed next is written at the output clock; a sound
+    // card plays it after the buffer it is playing now.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (driver && std::strcmp(driver, "disk") == 0)
+        return std::clamp(detail::OutputClock() - Time::unscaledTime(), 0.0, 0.5);
     return static_cast<double>(detail::kMixBufferFrames) / freq;
 }
 
@@ -181,6 +188,13 @@ void SetPause(bool paused) {
     for (auto* s : d.sources) s->ApplyPause();
 }
 bool pause() { return detail::AudioDevice::Get().globalPause; }
+double OutputClock() { return detail::OutputClock(); }
+double RecordingStart() {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (!driver || std::strcmp(driver, "disk") != 0) return -1;
+    double clock = detail::OutputClock();
+    return clock < 0 ? -1 : detail::OutputOpenedAt();
+}
 }  // namespace AudioListener
 
 }  // namespace Engine

@@ -58,6 +58,12 @@ private:
 namespace AudioListener {
 void SetPause(bool paused);
 bool pause();
+// How far the sound output has got on the game's real clock (unscaled time), -1 while
+// no device is open. A headless run that records its sound waits for it.
+double OutputClock();
+// When the sound written to a file (the disk driver) starts, on that clock; -1 when the
+// sound does not go to a file.
+double RecordingStart();
 }  // namespace AudioListener
 
 }  // namespace Engine

@@ -72,7 +72,7 @@ TEST_F(PlayTest, EveryShippedReplayCompletesAtEveryFrameLength) {
     for (int level : levels)
         for (const auto& c : cases) {
             std::vector<std::string> args = {"--level", std::to_string(level), "--autoplay",
-                                              "--quit-on-end"};
+                                             "--quit-on-end"};
             args.insert(args.end(), c.args.begin(), c.args.end());
             auto r = Game(args, true);
             EXPECT_EQ(r.exitCode, 0) << "level " << level << " at " << c.name;
@@ -88,11 +88,11 @@ TEST_F(PlayTest, AScriptedRunPlaysTheSameStepsAtAnyFrameLength) {
                                   "0.013 down\n0.071 up\n1.207 down\n1.299 up\n2.2031 down\n"
                                   "2.2401 up\n3.05 down\n3.61 up\n");
     std::string a = (dir / "a.jsonl").string(), b = (dir / "b.jsonl").string();
-    auto ra = Game({"--level", "1", "--input", input, "--option", "Auto_Retry=off",
-                    "--quit-on-end", "--frame-dt", "0.0166666667", "--trace", a},
+    auto ra = Game({"--level", "1", "--input", input, "--option", "Auto_Retry=off", "--quit-on-end",
+                    "--frame-dt", "0.0166666667", "--trace", a},
                    true);
-    auto rb = Game({"--level", "1", "--input", input, "--option", "Auto_Retry=off",
-                    "--quit-on-end", "--frame-dt", "0.0069444444", "--trace", b},
+    auto rb = Game({"--level", "1", "--input", input, "--option", "Auto_Retry=off", "--quit-on-end",
+                    "--frame-dt", "0.0069444444", "--trace", b},
                    true);
     ASSERT_EQ(ra.exitCode, 0);
     ASSERT_EQ(rb.exitCode, 0);
