@@ -133,12 +133,16 @@ std::atomic<uint64_t> gMixedFrames{0};
 double gOpenedAt = -1;  // real game-clock time at which the device opened
 int gFrequency = 0;
 
+std::atomic<uint64_t> gMixes{0};  // buffers mixed
+
 void CountMixed(int, void*, int len, void*) {
     gMixedFrames += static_cast<uint64_t>(len) / 4;  // 16-bit stereo
+    ++gMixes;
 }
 }  // namespace
 
 double OutputOpenedAt() { return gOpenedAt; }
+uint64_t MixCount() { return gMixes.load(); }
 
 double OutputClock() {
     if (gOpenedAt < 0 || gFrequency <= 0) return -1;

@@ -2,6 +2,7 @@
 // The audio module's shared state: the mixer device (opened on first use, falling
 // back to the dummy driver when no device can be opened), source channels, the one
 // music stream, the global pause and the per-frame system that completes fetches.
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -46,6 +47,8 @@ private:
 // the device opened plus the seconds of sound mixed since; -1 before it opens.
 double OutputClock();
 double OutputOpenedAt();
+// Buffers mixed since the device opened.
+uint64_t MixCount();
 
 // Hands a fetch to the worker; `file` is relative to the data folder, "" if refused.
 void QueueFetch(std::shared_ptr<AudioFetch> fetch, std::string file);

@@ -166,6 +166,19 @@ void AudioSource::SetTime(double seconds) {
     Mix_SetMusicPosition(std::max(0.0, seconds));
 }
 
+double AudioSource::SetHeardTime(double seconds) {
+    // The delay holds only if no buffer is mixed between reading it and the move; when
+    // one was, the move is made again with the new delay.
+    double target = seconds;
+    for (int tries = 0; tries < 3; ++tries) {
+        uint64_t mixes = detail::MixCount();
+        target = seconds + OutputLatency();
+        SetTime(target);
+        if (detail::MixCount() == mixes) break;
+    }
+    return target;
+}
+
 double AudioSource::OutputLatency() {
     int freq = 0, channels = 0;
     Uint16 format = 0;

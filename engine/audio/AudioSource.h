@@ -29,7 +29,10 @@ public:
     // this source), and moving it; decoded clips have no position.
     double time() const;
     void SetTime(double seconds);
-    // Seconds between mixing a sample and hearing it: the device's buffer.
+    // Moves a streamed clip so that `seconds` is what is heard now: the output's delay
+    // is added. Returns the position set.
+    double SetHeardTime(double seconds);
+    // Seconds between mixing a sample and hearing it.
     static double OutputLatency();
 
     void Awake() override;

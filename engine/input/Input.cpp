@@ -46,7 +46,9 @@ constexpr size_t kPointerSlot = kKeyCount;
 
 // A press or release waiting for its fixed step. Real events know their time only as
 // a place within the frame that brings them (frac, 0 at its start, 1 at its end);
-// scripted ones know their game time.
+// scripted ones know their game time. Pointer edges are placed just after the end of
+// their frame: the interface sees the pointer in that frame's update first, so a touch
+// on a button can lock the play input before any fixed step sees the touch.
 struct Edge {
     size_t slot;
     bool down;
@@ -98,8 +100,8 @@ void PointerEvent(bool down, Vec2 p, uint32_t ms) {
 }
 
 // Gives the edges of the frame that has just begun their game time, once its clock
-// has advanced: a real event at its place in the frame, an untimed scripted one at
-// the frame's start.
+// has advanced: a real key event at its place in the frame, an untimed scripted one at
+// the frame's start, a pointer edge just after the frame's end.
 void PlaceEdges() {
     auto& s = St();
     if (s.placed) return;
@@ -109,7 +111,8 @@ void PlaceEdges() {
         Edge& e = s.edges[i];
         if (e.timed) continue;
         e.timed = true;
-        e.time = s.frameBase + static_cast<double>(e.frac) * clk.deltaTime;
+        e.time = e.slot == kPointerSlot ? s.frameBase + clk.deltaTime + 1e-6
+                                        : s.frameBase + static_cast<double>(e.frac) * clk.deltaTime;
     }
 }
 
@@ -269,7 +272,7 @@ void NewFixedStep(double fixedTime) {
     size_t used = 0;
     while (used < s.edges.size()) {
         const Edge& e = s.edges[used];
-        if (!e.timed || e.time > fixedTime + 1e-9) break;
+        if (!e.timed || e.time > fixedTime + 1e-6) break;  // within a microsecond
         StepButton& b = s.steps[e.slot];
         if (e.down) {
             b.down = true;

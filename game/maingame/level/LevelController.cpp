@@ -63,7 +63,11 @@ void LevelController::Update() {
     auto* cam = CameraFollow::instance;
     if (cam && cam->follow) percent_ = ProgressPercent(cam->remaiDistance, cam->mapLength);
     double now = Engine::Time::time();
-    // A checkpoint keeps the run time at which the character passed its place.
+    // A checkpoint keeps the run time at which the character passed its place; one placed
+    // in this frame may be where the last fixed step left the character.
+    if (mainCharacter && !GameConfig::gameOver)
+        music_.Place(mainCharacter->transform().position().x,
+                     music_.RunTime(Engine::Time::fixedTime()));
     for (const auto& cp : GameConfig::checkPointData)
         if (cp.id != 0 && !cp.isClone && !checkpointTimes_.count(cp.id))
             if (auto t = music_.RunTimeAt(cp.characterPos.x)) {

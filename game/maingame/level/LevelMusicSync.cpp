@@ -30,7 +30,13 @@ double LevelMusicSync::RunTime(double now) const {
 void LevelMusicSync::FixedStep(double now, float x) {
     if (!running_) return;
     // The place is where the last step's move left the character.
-    places_.push_back({x, RunTime(now) - Engine::Time::kFixedStep});
+    Place(x, RunTime(now) - Engine::Time::kFixedStep);
+}
+
+void LevelMusicSync::Place(float x, double runTime) {
+    if (!running_) return;
+    if (!places_.empty() && places_.back().x == x && places_.back().runTime == runTime) return;
+    places_.push_back({x, runTime});
     if (places_.size() > kPlacesKept) places_.pop_front();
 }
 
@@ -63,11 +69,8 @@ std::optional<double> LevelMusicSync::Update(double now, Engine::AudioSource* mu
     clip_ = clip;
     if (!pending_ && !resumed && !newClip) return std::nullopt;
     pending_ = false;
-    // What is mixed now is heard one device buffer later.
-    double target = MusicTime(now) + Engine::AudioSource::OutputLatency();
-    double moved = target - music->time();
-    music->SetTime(target);
-    return moved;
+    double before = music->time();
+    return music->SetHeardTime(MusicTime(now)) - before;
 }
 
 }  // namespace Bontu::MainGame

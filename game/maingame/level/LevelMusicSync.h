@@ -33,6 +33,8 @@ public:
     // Called every fixed step with the main character's x before it moves: remembers
     // which run time belongs to which place, for checkpoints.
     void FixedStep(double now, float x);
+    // Remembers that the character was at x at that run time.
+    void Place(float x, double runTime);
     // The run time at which the character was at x lately (a checkpoint just placed).
     std::optional<double> RunTimeAt(float x) const;
     void RememberCheckpoint(int id, double runTime) { checkpoints_[id] = runTime; }
@@ -47,11 +49,11 @@ private:
     bool running_ = false, pending_ = false, wasPaused_ = false;
     double start_ = 0, offset_ = 0;
     const void* clip_ = nullptr;
-    struct Place {
+    struct Spot {
         float x;
         double runTime;
     };
-    std::deque<Place> places_;
+    std::deque<Spot> places_;
     std::map<int, double> checkpoints_;
 };
 
