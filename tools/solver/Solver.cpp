@@ -160,16 +160,32 @@ Window MeasureOne(const BatchRunner& run, const std::vector<double>& p, size_t i
 
 std::vector<Window> Windows(const BatchRunner& run, std::vector<double>& presses,
                             const Settings& settings, bool centre) {
-    if (centre)
+    std::vector<Window> out;
+    // Moving one press can move the windows of the others, so the presses are centred
+    // again until none moves (a few passes at most).
+    constexpr int kPasses = 4;
+    for (int pass = 0; pass < (centre ? kPasses : 1); ++pass) {
+        out.clear();
+        bool moved = false;
         for (size_t i = 0; i < presses.size(); ++i) {
             Window w = MeasureOne(run, presses, i, settings);
-            int first = StepOf(w.earliest, settings.step) + 1;
-            int last = StepOf(w.latest, settings.step);
-            // The middle step; of two middle steps the later one, whose middle lies half a
-            // step after the window's centre.
-            presses[i] = InStep((first + last + 1) / 2, settings.step);
+            if (centre) {
+                int first = StepOf(w.earliest, settings.step) + 1;
+                int last = StepOf(w.latest, settings.step);
+                // The middle step; of two middle steps the later one, whose middle lies half
+                // a step after the window's centre.
+                double middle = InStep((first + last + 1) / 2, settings.step);
+                if (std::fabs(middle - presses[i]) > 1e-6) {
+                    presses[i] = middle;
+                    moved = true;  // this pass's windows are measured again by the next
+                }
+            }
+            out.push_back(w);
         }
-    std::vector<Window> out;
+        if (!moved) return out;
+    }
+    // Still moving after the last pass: the windows as the presses now stand.
+    out.clear();
     for (size_t i = 0; i < presses.size(); ++i)
         out.push_back(MeasureOne(run, presses, i, settings));
     return out;

@@ -53,7 +53,8 @@ int StepOf(double t, double step);
 // Measures each press's window by moving it one fixed step at a time earlier and later
 // and replaying. With centre set, each press, in order, is first moved to the middle
 // of its window (presses are changed in place); the windows returned are measured
-// once all presses have their final places.
+// once all presses have their final places: each press is centred again until none
+// moves.
 std::vector<Window> Windows(const BatchRunner& run, std::vector<double>& presses,
                             const Settings& settings, bool centre);
 
