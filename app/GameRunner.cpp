@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <random>
 
 #include "app/RunReport.h"
 #include "app/TraceWriter.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -122,6 +124,9 @@ int GameRunner::Run() {
         }
         Engine::World::Get().AddSystem(trace_.get());
     }
+    // Play starts on a fixed step, perhaps with more steps of this frame to come: the
+    // events they may need are given now.
+    report_->onPlayStart = [this] { FeedInput(report_->playStart() + frameDt_); };
 
     auto& world = Engine::World::Get();
     if (!world.LoadSceneNow("PreLoader")) {
@@ -132,7 +137,8 @@ int GameRunner::Run() {
     }
     while (!ShouldStop()) {
         if (!Engine::Platform::PumpEvents()) break;
-        double dt = opt_.headless ? opt_.frameDt : Engine::Platform::FrameSeconds();
+        double dt = opt_.headless ? HeadlessFrameSeconds() : Engine::Platform::FrameSeconds();
+        if (opt_.headless) KeepPaceWithRecordedSound(dt);
         BeforeFrame(dt);
         // Headless runs draw only the frames that screenshots need.
         if (opt_.headless) Engine::Draw::SetEnabled(ShotDue(dt));
@@ -241,11 +247,18 @@ void GameRunner::BeforeFrame(double dt) {
         AfterStartup();
     }
     if (ui_) ui_->Apply(runRealTime_ + dt, std::cerr);
-    if (input_ && report_->playStarted()) {
-        double next = Engine::Time::time() + dt * Engine::Time::timeScale() - report_->playStart();
-        input_->Advance(
-            next, [](bool down) { Engine::Input::InjectKey(Engine::Input::Key::Space, down); });
-    }
+    frameDt_ = dt * Engine::Time::timeScale();
+    if (report_->playStarted()) FeedInput(Engine::Time::time() + frameDt_);
+}
+
+void GameRunner::FeedInput(double until) {
+    // Every event up to that game time, at its own time: it acts on the first fixed step
+    // at or after it, whatever the frame length.
+    if (!input_) return;
+    double start = report_->playStart();
+    input_->Advance(until - start, [start](const InputEvent& e) {
+        Engine::Input::InjectKeyAt(Engine::Input::Key::Space, e.down, start + e.time);
+    });
 }
 
 void GameRunner::AfterFrame() {
@@ -259,6 +272,26 @@ void GameRunner::AfterFrame() {
             return;
         }
     }
+}
+
+void GameRunner::KeepPaceWithRecordedSound(double dt) {
+    // A headless run that writes its sound to a file (the disk driver) goes no faster
+    // than the sound is written, so the recording keeps the game's time.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (!driver || std::string(driver) != "disk" || Engine::AudioListener::OutputClock() < 0)
+        return;
+    double until = Engine::Time::unscaledTime() + dt;
+    for (int waited = 0; Engine::AudioListener::OutputClock() < until && waited < 2000; ++waited)
+        SDL_Delay(1);
+}
+
+double GameRunner::HeadlessFrameSeconds() {
+    if (opt_.frameJitter <= 0) return opt_.frameDt;
+    // An irregular but repeatable sequence: its own generator, so the game's random
+    // numbers stay the same.
+    if (!jitter_) jitter_ = std::make_unique<std::mt19937>(opt_.seed.value_or(1));
+    std::uniform_real_distribution<double> d(1 - opt_.frameJitter, 1 + opt_.frameJitter);
+    return opt_.frameDt * d(*jitter_);
 }
 
 bool GameRunner::ShotDue(double dt) const {

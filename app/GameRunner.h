@@ -4,6 +4,7 @@
 // summary line of a headless run.
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "app/InputScript.h"
@@ -30,6 +31,7 @@ private:
     int LoadScripts();
     void AfterStartup();
     void BeforeFrame(double dt);
+    void FeedInput(double until);
     void AfterFrame();
     // Reports what went wrong in the frame; false when the run must stop.
     bool CheckFrame();
@@ -38,6 +40,8 @@ private:
     double RunSeconds() const;
     bool ShotDue(double dt) const;
     void Stop(int status, const std::string& message);
+    double HeadlessFrameSeconds();
+    void KeepPaceWithRecordedSound(double dt);
     void ShowErrorScreen(const std::string& message);
 
     Options opt_;
@@ -45,10 +49,12 @@ private:
     std::unique_ptr<Engine::UIScript> ui_;
     std::unique_ptr<RunReport> report_;
     std::unique_ptr<TraceWriter> trace_;
+    std::unique_ptr<std::mt19937> jitter_;
     long long frames_ = 0;
     double runRealTime_ = 0;
     bool startupHandled_ = false;
     bool levelOpened_ = false;
+    double frameDt_ = 0;  // game time the frame being run covers
     size_t nextShot_ = 0;
     bool quit_ = false;
     int status_ = 0;

@@ -25,11 +25,12 @@ bool ParseInputScript(const std::string& text, const std::string& source,
 class InputPlayer {
 public:
     explicit InputPlayer(std::vector<InputEvent> events) : events_(std::move(events)) {}
-    // Calls apply(down) for every event whose time has been reached.
+    // Calls apply(event) for every event up to time, each once and in order; the event
+    // keeps its own time, at which the game applies it.
     template <class F>
     void Advance(double time, F&& apply) {
         while (next_ < events_.size() && events_[next_].time <= time + 1e-9)
-            apply(events_[next_++].down);
+            apply(events_[next_++]);
     }
     bool finished() const { return next_ >= events_.size(); }
     void Rewind() { next_ = 0; }

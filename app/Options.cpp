@@ -26,6 +26,8 @@ std::string UsageText() {
     return R"(Usage: beatrunner [options]
   --headless               no window and no audio device; frames of --frame-dt
   --frame-dt S             frame length of a headless run (default 1/60)
+  --frame-jitter J         headless frames vary at random (from --seed) by up to J
+                           times --frame-dt either way, J in [0, 1)
   --data DIR               the packaged data folder
   --save-dir DIR           the folder of the saved progress
   --seed N                 seed of the random numbers (headless default 1)
@@ -80,6 +82,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(v) || !ParseDouble(v, d) || d <= 0 || d > 1)
                 return fail("--frame-dt needs a number of seconds in (0, 1]");
             o.frameDt = d;
+        } else if (a == "--frame-jitter") {
+            double d;
+            if (!value(v) || !ParseDouble(v, d) || d < 0 || d >= 1)
+                return fail("--frame-jitter needs a share in [0, 1)");
+            o.frameJitter = d;
         } else if (a == "--data") {
             if (!path(o.dataDir)) return fail("--data needs a folder");
         } else if (a == "--save-dir") {

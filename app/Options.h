@@ -15,8 +15,9 @@ struct Screenshot {
 struct Options {
     bool headless = false;
     double frameDt = 1.0 / 60.0;
-    std::string dataDir;  // empty: next to the executable
-    std::string saveDir;  // empty: the user data folder
+    double frameJitter = 0;  // headless frames vary by up to this share of frameDt
+    std::string dataDir;     // empty: next to the executable
+    std::string saveDir;     // empty: the user data folder
     std::optional<unsigned long long> seed;
     int level = 0;  // 1-based; 0 = none
     bool practice = false;

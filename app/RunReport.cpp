@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/JsonVisitors.h"
 #include "engine/core/Time.h"
 #include "game/config/EventsConfig.h"
@@ -28,6 +29,7 @@ RunReport::RunReport() {
         if (!playStarted_ && Engine::World::Get().sceneName() == "MainGame") {
             playStarted_ = true;
             playStart_ = Engine::Time::time();
+            if (onPlayStart) onPlayStart();
         }
     });
     gameoverHandler_ = EventsConfig::AddGameoverEvent([this] {
@@ -82,6 +84,10 @@ std::string RunReport::SummaryLine(bool withLevel, long long frames) const {
         line["deaths"] = visit_.deaths;
         line["coins"] = GameConfig::coinCount;
     }
+    // A run that records its sound says when the recording's first sample plays, in
+    // seconds of the run's real clock.
+    double recorded = Engine::AudioListener::RecordingStart();
+    if (recorded >= 0) line["recordingStart"] = recorded;
     line["frames"] = frames;
     // Tenths of a second, written with their decimal ("10.0").
     double seconds = std::nearbyint(Engine::Time::time() * 10) / 10;

@@ -3,6 +3,7 @@
 // (progress as the HUD shows it, deaths, completion, an attempt with no respawn coming),
 // the first start of play, and the data errors the game raised. Writes the summary line
 // of a headless run.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     // The first start of play in a level, in game time.
     bool playStarted() const { return playStarted_; }
     double playStart() const { return playStart_; }
+    // Called once, at that first start of play.
+    std::function<void()> onPlayStart;
 
     struct DataError {
         std::string message;  // "<file>: <problem>"

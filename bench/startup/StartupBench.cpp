@@ -143,10 +143,14 @@ void BM_PlayLevelOneByItsReplay(benchmark::State& state) {
                 Bontu::Utilities::GameScenesLoader::LoadMainGame(nullptr);
                 t0 = Engine::Time::time();
             }
-            if (report->playStarted())
-                player.Advance(
-                    Engine::Time::time() + 1.0 / 60 - report->playStart(),
-                    [](bool down) { Engine::Input::InjectKey(Engine::Input::Key::Space, down); });
+            if (report->playStarted()) {
+                double start = report->playStart();
+                player.Advance(Engine::Time::time() + 1.0 / 60 - start,
+                               [start](const App::InputEvent& e) {
+                                   Engine::Input::InjectKeyAt(Engine::Input::Key::Space, e.down,
+                                                              start + e.time);
+                               });
+            }
             world.Frame(1.0 / 60);
             const auto& visit = report->visit();
             if (report->playStarted() && (visit.completed || visit.attemptOver)) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -13,6 +14,7 @@
 #include "engine/audio/MixLimiter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 namespace Engine {
@@ -126,6 +128,19 @@ namespace {
 bool gDeviceGone = false;
 constexpr int kMixRate = 44100, kMixChannels = 2;
 
+// Sample frames mixed since the device opened, counted on the audio thread.
+std::atomic<uint64_t> gMixedFrames{0};
+double gOpenedAt = -1;  // real game-clock time at which the device opened
+int gFrequency = 0;
+
+std::atomic<uint64_t> gMixes{0};  // buffers mixed
+int gBytesPerFrame = 0;
+
+void CountMixed(int, void*, int len, void*) {
+    if (gBytesPerFrame > 0) gMixedFrames += static_cast<uint64_t>(len) / gBytesPerFrame;
+    ++gMixes;
+}
+
 MixLimiter& Limiter() {
     static MixLimiter limiter(kMixRate, kMixChannels);
     return limiter;
@@ -137,6 +152,14 @@ void LimitMix(void* limiter, Uint8* stream, int bytes) {
                                                size_t(bytes) / (sizeof(float) * kMixChannels));
 }
 }  // namespace
+
+double OutputOpenedAt() { return gOpenedAt; }
+uint64_t MixCount() { return gMixes.load(); }
+
+double OutputClock() {
+    if (gOpenedAt < 0 || gFrequency <= 0) return -1;
+    return gOpenedAt + static_cast<double>(gMixedFrames.load()) / gFrequency;
+}
 
 AudioDevice& AudioDevice::Get() {
     static AudioDevice d;
@@ -158,7 +181,8 @@ AudioDevice::AudioDevice() {
     // whatever the hardware takes).
     auto tryOpen = [] {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        if (Mix_OpenAudioDevice(kMixRate, AUDIO_F32SYS, kMixChannels, 1024, nullptr, 0) == 0)
+        if (Mix_OpenAudioDevice(kMixRate, AUDIO_F32SYS, kMixChannels, kMixBufferFrames, nullptr,
+                                0) == 0)
             return true;
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
@@ -180,6 +204,14 @@ AudioDevice::AudioDevice() {
             gCompleteNextFrame = true;
         Mix_SetPostMix(&LimitMix, &Limiter());
         Mix_AllocateChannels(channelCount_ = 16);
+        int freq = 0, channels = 0;
+        Uint16 format = 0;
+        if (Mix_QuerySpec(&freq, &format, &channels) && channels > 0) {
+            gBytesPerFrame = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+            gFrequency = freq;
+            gOpenedAt = Time::unscaledTime();
+            Mix_RegisterEffect(MIX_CHANNEL_POST, CountMixed, nullptr, nullptr);
+        }
         for (int i = channelCount_ - 1; i >= 0; --i) freeChannels_.push_back(i);
     }
     World::Get().AddSystem(&System());

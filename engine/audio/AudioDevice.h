@@ -2,6 +2,7 @@
 // The audio module's shared state: the mixer device (opened on first use, falling
 // back to the dummy driver when no device can be opened), source channels, the one
 // music stream, the global pause and the per-frame system that completes fetches.
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,6 +14,9 @@ class AudioFetch;
 }  // namespace Engine
 
 namespace Engine::detail {
+
+// Sample frames the mixer hands the device at a time.
+constexpr int kMixBufferFrames = 1024;
 
 class AudioDevice {
 public:
@@ -38,6 +42,13 @@ private:
     std::vector<int> freeChannels_;
     int channelCount_ = 0;
 };
+
+// How far the sound output has got, on the game's real clock: the real time at which
+// the device opened plus the seconds of sound mixed since; -1 before it opens.
+double OutputClock();
+double OutputOpenedAt();
+// Buffers mixed since the device opened.
+uint64_t MixCount();
 
 // Hands a fetch to the worker; `file` is relative to the data folder, "" if refused.
 void QueueFetch(std::shared_ptr<AudioFetch> fetch, std::string file);

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioDevice.h"
+#include "engine/core/Time.h"
 
 namespace Engine {
 
@@ -151,6 +153,46 @@ void AudioSource::Sync() {
         Mix_Volume(channel_, MixVolume(volume));
 }
 
+double AudioSource::time() const {
+    if (!playing_ || !playing_->backend().music) return 0;
+    if (detail::AudioDevice::Get().musicOwner != this) return 0;
+    double t = Mix_GetMusicPosition(playing_->backend().music);
+    return t > 0 ? t : 0;
+}
+
+void AudioSource::SetTime(double seconds) {
+    if (!playing_ || !playing_->backend().music) return;
+    if (detail::AudioDevice::Get().musicOwner != this) return;
+    Mix_SetMusicPosition(std::max(0.0, seconds));
+}
+
+double AudioSource::SetHeardTime(double seconds) {
+    // The delay holds only if no buffer is mixed between reading it and the move; when
+    // one was, the move is made again with the new delay.
+    double target = seconds;
+    for (int tries = 0; tries < 3; ++tries) {
+        uint64_t mixes = detail::MixCount();
+        target = seconds + OutputLatency();
+        SetTime(target);
+        if (detail::MixCount() == mixes) break;
+    }
+    return target;
+}
+
+double AudioSource::OutputLatency() {
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    if (!detail::AudioDevice::Get().open() || !Mix_QuerySpec(&freq, &format, &channels) ||
+        freq <= 0)
+        return 0;
+    // Recorded to a file, what is mixed next is written at the output clock; a sound
+    // card plays it after the buffer it is playing now.
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (driver && std::strcmp(driver, "disk") == 0)
+        return std::clamp(detail::OutputClock() - Time::unscaledTime(), 0.0, 0.5);
+    return static_cast<double>(detail::kMixBufferFrames) / freq;
+}
+
 namespace AudioListener {
 void SetPause(bool paused) {
     auto& d = detail::AudioDevice::Get();
@@ -159,6 +201,13 @@ void SetPause(bool paused) {
     for (auto* s : d.sources) s->ApplyPause();
 }
 bool pause() { return detail::AudioDevice::Get().globalPause; }
+double OutputClock() { return detail::OutputClock(); }
+double RecordingStart() {
+    const char* driver = SDL_GetCurrentAudioDriver();
+    if (!driver || std::strcmp(driver, "disk") != 0) return -1;
+    double clock = detail::OutputClock();
+    return clock < 0 ? -1 : detail::OutputOpenedAt();
+}
 }  // namespace AudioListener
 
 }  // namespace Engine

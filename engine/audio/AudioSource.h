@@ -25,6 +25,15 @@ public:
     bool isPlaying() const;
     bool isPaused() const { return state_ == State::Paused; }
     void SetVolume(float v);
+    // Playback position of a streamed clip in seconds (0 when nothing streams from
+    // this source), and moving it; decoded clips have no position.
+    double time() const;
+    void SetTime(double seconds);
+    // Moves a streamed clip so that `seconds` is what is heard now: the output's delay
+    // is added. Returns the position set.
+    double SetHeardTime(double seconds);
+    // Seconds between mixing a sample and hearing it.
+    static double OutputLatency();
 
     void Awake() override;
     void OnDisable() override;
@@ -52,6 +61,12 @@ private:
 namespace AudioListener {
 void SetPause(bool paused);
 bool pause();
+// How far the sound output has got on the game's real clock (unscaled time), -1 while
+// no device is open. A headless run that records its sound waits for it.
+double OutputClock();
+// When the sound written to a file (the disk driver) starts, on that clock; -1 when the
+// sound does not go to a file.
+double RecordingStart();
 }  // namespace AudioListener
 
 }  // namespace Engine

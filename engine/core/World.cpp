@@ -376,6 +376,7 @@ void World::Frame(double realDt) {
         clk.fixedTime += step;
         clk.fixedStepCount++;
         clk.inFixedStep = true;
+        for (auto* s : systems_) s->BeginFixedStep();
         RunPendingStarts();
         RunPhase(fixedList_, &Component::FixedUpdate);
         ResumeTasks(WaitKind::FixedStep);

@@ -20,6 +20,8 @@ class System {
 public:
     virtual ~System() = default;
     virtual void BeginFrame() {}
+    // As each fixed step begins, before anything runs in it (input due by the step).
+    virtual void BeginFixedStep() {}
     virtual void BeforePhysics() {}
     virtual void PhysicsStep(float) {}
     virtual void AfterPhysics() {}

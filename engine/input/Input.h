@@ -1,9 +1,12 @@
 #pragma once
-// Keys and the primary pointer for the current frame. Events since the last frame
-// are folded in when a frame begins: a key pressed and released between two frames
-// reads as pressed and as released in that frame. A game controller's main button
-// reads as Space, its d-pad as the arrow keys and its start button as Escape.
-// Pointer positions are screen pixels from the top left, y down.
+// Keys and the primary pointer, seen two ways. The frame view: events since the last
+// frame are folded in when a frame begins, so a key pressed and released between two
+// frames reads as pressed and as released in that frame. The fixed-step view: every
+// event carries the game time it happened at and is seen by the first fixed step at
+// or after that time, whatever the frame length (play that must not depend on the
+// frame rate reads this one). A game controller's main button reads as Space, its
+// d-pad as the arrow keys and its start button as Escape. Pointer positions are
+// screen pixels from the top left, y down.
 #include <string>
 
 #include "engine/core/Math.h"
@@ -92,8 +95,24 @@ bool pointerIsTouch();
 // Scroll wheel this frame (positive away from the player).
 float scrollDelta();
 
-// Scripted input (headless runs, tests): takes effect at the next frame start.
+// The fixed-step view as of the current fixed step: held, pressed since the last
+// step, released since the last step, and the game time of the last press seen.
+bool StepKey(Key k);
+bool StepKeyDown(Key k);
+bool StepKeyUp(Key k);
+double StepKeyDownTime(Key k);
+bool StepMouseButton(int button);
+bool StepMouseButtonDown(int button);
+bool StepMouseButtonUp(int button);
+double StepMouseButtonDownTime(int button);
+
+// Scripted input (headless runs, tests): takes effect at the next frame start, and for
+// the fixed steps at the time the frame began.
 void InjectKey(Key k, bool down);
+// The same at a given game time (scripted input and replays): the frame view sees it
+// at the next frame start, the fixed-step view at the first fixed step at or after
+// gameTime.
+void InjectKeyAt(Key k, bool down, double gameTime);
 void InjectPointer(bool down, Vec2 position);
 void InjectPointerMove(Vec2 position);
 void InjectScroll(float delta);
@@ -101,6 +120,9 @@ void InjectScroll(float delta);
 // Folds pending events into this frame's state (the input system calls it as the
 // frame begins).
 void NewFrame();
+// Folds the events due by the fixed step at fixedTime into the fixed-step view (the
+// input system calls it as each fixed step begins).
+void NewFixedStep(double fixedTime);
 // Forgets every key and pointer state (between tests).
 void Reset();
 // Adds the input system to the World once.

@@ -19,8 +19,14 @@ TEST(InputScriptTest, ParsesEventsAndComments) {
     EXPECT_FALSE(ev[1].down);
     App::InputPlayer player(ev);
     std::vector<bool> seen;
-    player.Advance(0.55, [&](bool d) { seen.push_back(d); });
+    std::vector<double> times;
+    player.Advance(0.52, [&](const InputEvent& e) { seen.push_back(e.down); });
+    player.Advance(0.55, [&](const InputEvent& e) {
+        seen.push_back(e.down);
+        times.push_back(e.time);
+    });
     EXPECT_EQ(seen, (std::vector<bool>{true, false, true}));
+    EXPECT_EQ(times, (std::vector<double>{0.55, 0.55}));  // each keeps its own time
     EXPECT_TRUE(player.finished());
 }
 

@@ -96,6 +96,101 @@ Outcome Solve(const BatchRunner& run, const Settings& settings) {
     return search.out;
 }
 
+int StepOf(double t, double step) { return static_cast<int>(std::ceil(t / step - 1e-6)); }
+
+namespace {
+
+// A time inside fixed step k, halfway between its start and its end.
+double InStep(int k, double step) { return std::round((k - 0.5) * step * 1000) / 1000; }
+
+// Whether press i may stand at t: after the previous press is released, released
+// before the next one.
+bool Fits(const std::vector<double>& p, size_t i, double t, const Settings& s) {
+    if (t <= 0) return false;
+    if (i > 0 && t < p[i - 1] + s.hold + 0.005) return false;
+    if (i + 1 < p.size() && t + s.hold > p[i + 1] - 0.005) return false;
+    return true;
+}
+
+// Measures press i's window: the run of fixed steps around its own in which it still
+// completes the level.
+Window MeasureOne(const BatchRunner& run, const std::vector<double>& p, size_t i,
+                  const Settings& s) {
+    const int k0 = StepOf(p[i], s.step);
+    constexpr int kChunk = 4;      // steps tried at once in each direction
+    constexpr int kFarthest = 40;  // a window wider than this needs no more measuring
+    int low = k0, high = k0;
+    bool lowOpen = true, highOpen = true;
+    for (int d = 1; (lowOpen || highOpen) && d <= kFarthest; d += kChunk) {
+        std::vector<std::vector<double>> tries;
+        std::vector<int> steps;
+        for (int side : {-1, 1}) {
+            if ((side < 0 && !lowOpen) || (side > 0 && !highOpen)) continue;
+            for (int j = 0; j < kChunk; ++j) {
+                int k = k0 + side * (d + j);
+                double t = InStep(k, s.step);
+                if (!Fits(p, i, t, s)) break;
+                auto q = p;
+                q[i] = t;
+                tries.push_back(std::move(q));
+                steps.push_back(k);
+            }
+        }
+        auto results = tries.empty() ? std::vector<RunResult>{} : run(tries);
+        // Each direction grows while its steps complete, one after the other.
+        for (int side : {-1, 1}) {
+            bool& open = side < 0 ? lowOpen : highOpen;
+            int& edge = side < 0 ? low : high;
+            if (!open) continue;
+            for (int j = 0; j < kChunk && open; ++j) {
+                int k = k0 + side * (d + j);
+                auto it = std::find(steps.begin(), steps.end(), k);
+                size_t at = static_cast<size_t>(it - steps.begin());
+                if (it == steps.end() || at >= results.size() || !results[at].completed)
+                    open = false;
+                else
+                    edge = k;
+            }
+        }
+    }
+    return {p[i], (low - 1) * s.step, high * s.step};
+}
+
+}  // namespace
+
+std::vector<Window> Windows(const BatchRunner& run, std::vector<double>& presses,
+                            const Settings& settings, bool centre) {
+    std::vector<Window> out;
+    // Moving one press can move the windows of the others, so the presses are centred
+    // again until none moves (a few passes at most).
+    constexpr int kPasses = 4;
+    for (int pass = 0; pass < (centre ? kPasses : 1); ++pass) {
+        out.clear();
+        bool moved = false;
+        for (size_t i = 0; i < presses.size(); ++i) {
+            Window w = MeasureOne(run, presses, i, settings);
+            if (centre) {
+                int first = StepOf(w.earliest, settings.step) + 1;
+                int last = StepOf(w.latest, settings.step);
+                // The middle step; of two middle steps the later one, whose middle lies half
+                // a step after the window's centre.
+                double middle = InStep((first + last + 1) / 2, settings.step);
+                if (std::fabs(middle - presses[i]) > 1e-6) {
+                    presses[i] = middle;
+                    moved = true;  // this pass's windows are measured again by the next
+                }
+            }
+            out.push_back(w);
+        }
+        if (!moved) return out;
+    }
+    // Still moving after the last pass: the windows as the presses now stand.
+    out.clear();
+    for (size_t i = 0; i < presses.size(); ++i)
+        out.push_back(MeasureOne(run, presses, i, settings));
+    return out;
+}
+
 std::string ReplayText(const std::vector<double>& presses, double hold, const std::string& header) {
     std::string text;
     std::istringstream in(header);

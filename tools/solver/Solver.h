@@ -37,6 +37,27 @@ struct Outcome {
 
 Outcome Solve(const BatchRunner& run, const Settings& settings);
 
+// Where one press may go: it completes the level, the other presses staying where they
+// are, for every time in (earliest, latest]. A press acts on the first fixed step at or
+// after its time, so the ends fall on fixed steps counted from the start of play.
+struct Window {
+    double press = 0;
+    double earliest = 0, latest = 0;
+    double width() const { return latest - earliest; }
+};
+
+// The fixed step a press at t acts on, counted from the start of play (step k ends at
+// k * step).
+int StepOf(double t, double step);
+
+// Measures each press's window by moving it one fixed step at a time earlier and later
+// and replaying. With centre set, each press, in order, is first moved to the middle
+// of its window (presses are changed in place); the windows returned are measured
+// once all presses have their final places: each press is centred again until none
+// moves.
+std::vector<Window> Windows(const BatchRunner& run, std::vector<double>& presses,
+                            const Settings& settings, bool centre);
+
 // The replay text: "<t> down" and "<t> up" lines for every press, with a comment header.
 std::string ReplayText(const std::vector<double>& presses, double hold, const std::string& header);
 

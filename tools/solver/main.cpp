@@ -1,11 +1,16 @@
-// solver: finds a replay that completes a level by playing it in the game, headless.
+// solver: finds a replay that completes a level by playing it in the game, headless,
+// moves every press to the middle of the times that still complete the level, and
+// reports each press's window.
 // solver --game BEATRUNNER --level N --out FILE [--data DIR] [--jobs N] [--max-runs N]
+//        [--min-window S]
+// solver --game BEATRUNNER --level N --check REPLAY [--data DIR] [--jobs N] [--min-window S]
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -29,7 +34,8 @@ std::string ReadAll(const fs::path& p) {
 }
 
 struct Config {
-    std::string game, data, out;
+    std::string game, data, out, check;
+    double minWindow = 0;
     int level = 1;
     int jobs = 4;
     fs::path work;
@@ -122,9 +128,43 @@ std::vector<Solver::RunResult> RunBatch(const Config& c,
 }
 
 int Usage() {
-    std::cerr << "usage: solver --game BEATRUNNER --level N --out FILE [--data DIR] [--jobs N] "
-                 "[--max-runs N]\n";
+    std::cerr << "usage: solver --game BEATRUNNER --level N (--out FILE | --check REPLAY) "
+                 "[--data DIR] [--jobs N] [--max-runs N] [--min-window S]\n";
     return 2;
+}
+
+// The presses of a replay: the times of its "down" lines.
+bool ReadPresses(const std::string& path, std::vector<double>& out) {
+    std::ifstream in(path);
+    if (!in) return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        auto hash = line.find('#');
+        if (hash != std::string::npos) line.resize(hash);
+        std::istringstream ls(line);
+        double t;
+        std::string what;
+        if (ls >> t >> what && what == "down") out.push_back(t);
+    }
+    return true;
+}
+
+// Prints each press's window; returns how many are narrower than minWindow.
+int Report(const std::vector<Solver::Window>& windows, double minWindow) {
+    int narrow = 0;
+    double least = 1e9;
+    for (size_t i = 0; i < windows.size(); ++i) {
+        const auto& w = windows[i];
+        bool tooNarrow = w.width() < minWindow - 1e-6;
+        narrow += tooNarrow;
+        least = std::min(least, w.width());
+        std::printf("press %3zu at %8.3f s: completes from %8.3f to %8.3f s, window %.2f s%s\n",
+                    i + 1, w.press, w.earliest, w.latest, w.width(), tooNarrow ? "  NARROW" : "");
+    }
+    if (!windows.empty())
+        std::printf("solver: %zu presses, narrowest window %.2f s, %d below %.2f s\n",
+                    windows.size(), least, narrow, minWindow);
+    return narrow;
 }
 
 }  // namespace
@@ -147,13 +187,17 @@ int main(int argc, char** argv) {
             c.data = v;
         } else if (a == "--jobs") {
             c.jobs = std::max(1, std::atoi(v.c_str()));
+        } else if (a == "--check") {
+            c.check = v;
+        } else if (a == "--min-window") {
+            c.minWindow = std::atof(v.c_str());
         } else if (a == "--max-runs") {
             settings.maxRuns = std::max(1, std::atoi(v.c_str()));
         } else {
             return Usage();
         }
     }
-    if (c.game.empty() || c.out.empty() || c.level < 1) return Usage();
+    if (c.game.empty() || (c.out.empty() == c.check.empty()) || c.level < 1) return Usage();
     c.work = fs::temp_directory_path() / ("beatrunner_solver_" + std::to_string(getpid()));
     fs::create_directories(c.work);
 
@@ -170,20 +214,46 @@ int main(int argc, char** argv) {
         fs::remove_all(c.work);
         return 1;
     }
+    if (!c.check.empty()) {
+        std::vector<double> presses;
+        if (!ReadPresses(c.check, presses)) {
+            std::cerr << "solver: cannot read " << c.check << "\n";
+            fs::remove_all(c.work);
+            return 2;
+        }
+        auto whole = runner({presses});
+        if (whole.empty() || !whole[0].completed) {
+            std::fprintf(stderr, "solver: %s does not complete level %d\n", c.check.c_str(),
+                         c.level);
+            fs::remove_all(c.work);
+            return 1;
+        }
+        int narrow = Report(Solver::Windows(runner, presses, settings, false), c.minWindow);
+        fs::remove_all(c.work);
+        return narrow > 0 ? 1 : 0;
+    }
     auto outcome = Solver::Solve(runner, settings);
-    fs::remove_all(c.work);
     if (!outcome.solved) {
+        fs::remove_all(c.work);
         std::fprintf(stderr,
                      "solver: no replay found for level %d after %d runs (furthest %.2f s)\n",
                      c.level, outcome.runs, outcome.furthest);
         return 1;
     }
+    std::printf("solver: level %d solved with %zu presses in %d runs; centring them\n", c.level,
+                outcome.presses.size(), outcome.runs);
+    auto windows = Solver::Windows(runner, outcome.presses, settings, true);
+    fs::remove_all(c.work);
+    double least = 1e9;
+    for (auto& w : windows) least = std::min(least, w.width());
     std::string header = "Replay of level " + std::to_string(c.level) +
-                         ", found by the level solver in " + std::to_string(outcome.runs) +
-                         " runs of the game.\nOne press per line pair, times in game seconds from "
-                         "the first start of play.";
+                         ", found by the level solver; every press sits in the middle of the "
+                         "times that complete the level (narrowest " +
+                         std::to_string(static_cast<int>(std::lround(least * 100))) +
+                         " hundredths of a second).\nOne press per line pair, times in game "
+                         "seconds from the first start of play.";
     std::ofstream(c.out) << Solver::ReplayText(outcome.presses, settings.hold, header);
-    std::printf("solver: level %d solved with %zu presses in %d runs -> %s\n", c.level,
-                outcome.presses.size(), outcome.runs, c.out.c_str());
-    return 0;
+    int narrow = Report(windows, c.minWindow);
+    std::printf("solver: -> %s\n", c.out.c_str());
+    return narrow > 0 ? 1 : 0;
 }

@@ -1,5 +1,7 @@
 #include "game/maingame/character/CharacterInput.h"
 
+#include <algorithm>
+
 #include "engine/core/Time.h"
 #include "game/config/EventsConfig.h"
 
@@ -42,41 +44,59 @@ void CharacterInput::Start() {
 
 void CharacterInput::OnDestroy() { Config::EventsConfig::RemoveLockClickEvent(lockHandler_); }
 
-void CharacterInput::Update() {
+void CharacterInput::FixedUpdate() { ReadStep(); }
+
+void CharacterInput::ReadStep() {
+    double now = Engine::Time::fixedTime();
+    if (now == readAt_) return;
+    readAt_ = now;
     if (!_lock) InputKey();
 }
 
 void CharacterInput::InputKey() {
+    namespace Input = Engine::Input;
     holdingJumpKey = HoldingInput();
     bool pressed = PressInput(), released = ReleaseInput();
+    bool scripted = script().presses != seenPress_;
     seenPress_ = script().presses;
     seenRelease_ = script().releases;
-    if (pressed) {
+    auto press = [&] {
         pressJumpKey = true;
         if (PressKeyEvent.HasHandlers()) PressKeyEvent.Invoke(true);
-        startJumpInputTime = Engine::Time::time();
-    }
-    if (released) {
+        double at = std::max({Input::StepKeyDownTime(input_1), Input::StepKeyDownTime(input_2),
+                              Input::StepMouseButtonDownTime(0)});
+        startJumpInputTime = scripted || at < -1000 ? Engine::Time::time() : at;
+    };
+    auto release = [&] {
         pressJumpKey = false;
         if (PressKeyEvent.HasHandlers()) PressKeyEvent.Invoke(false);
+    };
+    // Both inside one step: a tap (press, then release) unless the input is held
+    // again at its end (release, then press).
+    if (pressed && released && holdingJumpKey) {
+        release();
+        press();
+        return;
     }
+    if (pressed) press();
+    if (released) release();
 }
 
 bool CharacterInput::HoldingInput() const {
     namespace Input = Engine::Input;
-    return Input::GetKey(input_1) || Input::GetKey(input_2) || Input::GetMouseButton(0) ||
+    return Input::StepKey(input_1) || Input::StepKey(input_2) || Input::StepMouseButton(0) ||
            script().held;
 }
 
 bool CharacterInput::PressInput() const {
     namespace Input = Engine::Input;
-    return Input::GetKeyDown(input_1) || Input::GetKeyDown(input_2) ||
-           Input::GetMouseButtonDown(0) || script().presses != seenPress_;
+    return Input::StepKeyDown(input_1) || Input::StepKeyDown(input_2) ||
+           Input::StepMouseButtonDown(0) || script().presses != seenPress_;
 }
 
 bool CharacterInput::ReleaseInput() const {
     namespace Input = Engine::Input;
-    return Input::GetKeyUp(input_1) || Input::GetKeyUp(input_2) || Input::GetMouseButtonUp(0) ||
+    return Input::StepKeyUp(input_1) || Input::StepKeyUp(input_2) || Input::StepMouseButtonUp(0) ||
            script().releases != seenRelease_;
 }
 

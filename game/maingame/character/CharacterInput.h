@@ -1,7 +1,9 @@
 #pragma once
 // The character's single action input (Up Arrow, Space, the primary pointer or a
-// scripted source), read every frame and offered held, pressed, as press/release
-// events and as a 0.1-second press buffer.
+// scripted source), read once every fixed step from the input's fixed-step view, so a
+// press acts on the first fixed step at or after it whatever the frame length, and
+// offered held, pressed, as press/release events and as a 0.1-second press buffer
+// counted in game time from the moment of the press.
 #include <cstdint>
 
 #include "engine/core/Component.h"
@@ -21,9 +23,12 @@ public:
 
     void Awake() override;
     void Start() override;
-    void Update() override;
+    void FixedUpdate() override;
     void OnDestroy() override;
 
+    // Reads the input for the current fixed step once; the modes call it before they
+    // act, so they see this step's input whatever the order of the components.
+    void ReadStep();
     void InputKey();
     bool HoldingInput() const;
     bool PressInput() const;
@@ -52,6 +57,7 @@ private:
     Config::Event<bool> PressKeyEvent;
     int lockHandler_ = 0;
     uint64_t seenPress_ = 0, seenRelease_ = 0;
+    double readAt_ = -1;  // the fixed time of the last read
 };
 
 }  // namespace Bontu::MainGame

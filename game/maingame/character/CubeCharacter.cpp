@@ -19,15 +19,15 @@ void CubeCharacter::OnDestroy() {
     RemoveOnRotate(rotationHandler_);
 }
 
-void CubeCharacter::Update() {
-    CharacterControlBase::Update();
-    if (!startGame || !allowControl) return;
-    GetOutGround();
-    Jumping();
-}
-
+// The jump is decided in the fixed step that reads the input, so a press acts on the
+// first fixed step at or after it whatever the frame length.
 void CubeCharacter::FixedUpdate() {
     CharacterControlBase::FixedUpdate();
+    if (auto* in = characterInput.get()) in->ReadStep();
+    if (startGame && allowControl) {
+        GetOutGround();
+        Jumping();
+    }
     upVector = GetNormalVect();
 }
 

@@ -12,7 +12,6 @@ public:
     BR_COMPONENT(CubeCharacter, CharacterControlBase, lockRotation)
 
     void Start() override;
-    void Update() override;
     void FixedUpdate() override;
     void OnDestroy() override;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/audio/AudioManager.h"
 #include "game/config/EventsConfig.h"
@@ -32,11 +33,38 @@ using Engine::Vec3;
 
 void LevelController::Awake() { instance = this; }
 
-void LevelController::Start() { StartCoroutine(StartLevel()); }
+void LevelController::Start() {
+    // The track stops with the run; the next start of play places it again.
+    gameoverHandler_ = EventsConfig::AddGameoverEvent([this] { music_.Stop(); });
+    StartCoroutine(StartLevel());
+}
 
 void LevelController::OnDestroy() {
+    EventsConfig::RemoveGameoverEvent(gameoverHandler_);
     EventsConfig::RemoveCreateCharacterEvent(createHandler_);
     if (instance == this) instance = nullptr;
+}
+
+void LevelController::Update() {
+    double now = Engine::Time::time();
+    // A checkpoint keeps the run time at which the character passed its place; one placed
+    // in this frame may be where the last fixed step left the character.
+    if (mainCharacter && !GameConfig::gameOver)
+        music_.Place(mainCharacter->transform().position().x,
+                     music_.RunTime(Engine::Time::fixedTime()));
+    for (const auto& cp : GameConfig::checkPointData)
+        if (cp.id != 0 && !cp.isClone && !checkpointTimes_.count(cp.id))
+            if (auto t = music_.RunTimeAt(cp.characterPos.x)) {
+                music_.RememberCheckpoint(cp.id, *t);
+                checkpointTimes_.insert(cp.id);
+            }
+    auto* audio = GameConfig::audioManager;
+    music_.Update(now, audio ? audio->audioBackground.get() : nullptr);
+}
+
+void LevelController::FixedUpdate() {
+    if (mainCharacter && !GameConfig::gameOver)
+        music_.FixedStep(Engine::Time::time(), mainCharacter->transform().position().x);
 }
 
 void LevelController::PlayAudio() {
@@ -71,8 +99,18 @@ Engine::Task LevelController::StartLevel() {
         GroundControl::instance->UpdateGround(GameConfig::levesldata->groundFix, true);
     createHandler_ =
         EventsConfig::AddCreateCharacterEvent([this] { EventsConfig_CreateCharacterEvent(); });
-    co_await Engine::Wait::Seconds(0.5);
+    co_await WaitForFixedStepAt(Engine::Time::time() + LevelMusicSync::kLead);
+    StartPlay(0);
+}
+
+Engine::Task LevelController::WaitForFixedStepAt(double at) {
+    while (!Engine::Time::inFixedStep() || Engine::Time::fixedTime() + 1e-9 < at)
+        co_await Engine::Wait::FixedStep();
+}
+
+void LevelController::StartPlay(double runOffset) {
     GameConfig::gameOver = false;
+    music_.Start(Engine::Time::time(), runOffset);
     EventsConfig::StartGame();
 }
 
@@ -229,8 +267,10 @@ Engine::Task LevelController::OnCharacterDie() {
     if (GameConfig::checkPointData.empty()) co_return;
     const CheckPointData current = GameConfig::checkPointData.back();
     CharacterControlBase* created = nullptr;
+    int respawnId = 0;
     if (GameConfig::checkpoint) {
         const CheckPointData respawn = FindCheckPoint(GameConfig::checkPointData);
+        respawnId = respawn.id;
         EventsConfig::UpdateWallNow(respawn);
         if (LevelColors::Instance) LevelColors::Instance->UpdateNow(respawn.color);
         co_await Engine::Wait::EndOfFrame();
@@ -297,8 +337,8 @@ Engine::Task LevelController::OnCharacterDie() {
     CreateAttemp(current.island);
     co_await Engine::Wait::EndOfFrame();
 
-    GameConfig::gameOver = false;
-    EventsConfig::StartGame();
+    co_await WaitForFixedStepAt(Engine::Time::time());
+    StartPlay(GameConfig::checkpoint ? music_.CheckpointRunTime(respawnId) : 0.0);
     Engine::Ref<CharacterControlBase> character = created;
     if (character) {
         if (auto* run = character->GetComponentInParent<CharacterRun>(true))

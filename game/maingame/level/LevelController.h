@@ -3,6 +3,7 @@
 // the start state, colours and ground; after a death it destroys the dead characters and
 // creates a new one at the level start or at the newest practice checkpoint.
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -12,6 +13,7 @@
 #include "game/config/LevelState.h"
 #include "game/maingame/character/CharacterControlBase.h"
 #include "game/maingame/character/CharacterManager.h"
+#include "game/maingame/level/LevelMusicSync.h"
 #include "game/maingame/level/WallControl.h"
 
 namespace Bontu::Model {
@@ -35,6 +37,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
     void OnDestroy() override;
 
     void EventsConfig_CreateCharacterEvent();
@@ -59,13 +63,23 @@ public:
 
     Engine::GameObject* attemptLabel() const { return attemp.get(); }
 
+    // The music's clock: the run's time and where the track should be.
+    const LevelMusicSync& music() const { return music_; }
+
 private:
     Engine::Task StartLevel();
     Engine::Task OnCharacterDie();
+    // Waits, in fixed steps, until the first fixed step at or after game time at: play
+    // starts on a fixed step, so what follows does not depend on the frame length.
+    Engine::Task WaitForFixedStepAt(double at);
+    // Raises the start of play with the run already runOffset seconds along.
+    void StartPlay(double runOffset);
 
     Engine::Ref<Engine::GameObject> attemp;
-    int createHandler_ = 0;
+    int createHandler_ = 0, gameoverHandler_ = 0;
     Engine::Vec3 startVelocity_{};
+    LevelMusicSync music_;
+    std::set<int> checkpointTimes_;
 };
 
 }  // namespace Bontu::MainGame

@@ -95,3 +95,45 @@ TEST(SolverTest, ReplayTextHasAPressAndReleasePerPress) {
     std::string text = Solver::ReplayText({1.0, 2.5}, 0.06, "level 1");
     EXPECT_EQ(text, "# level 1\n1.000 down\n1.060 up\n2.500 down\n2.560 up\n");
 }
+
+TEST(SolverTest, CentresEachPressInItsWindowAndReportsTheWindows) {
+    // A press acts on the first fixed step at or after it: the course sees the step's end.
+    struct Window {
+        double earliest, latest;
+    };
+    const std::vector<Window> windows = {{1.50, 1.70}, {2.50, 2.62}, {4.20, 4.40}};
+    const double step = Solver::Settings{}.step;
+    int runs = 0;
+    Solver::BatchRunner run = [&](const std::vector<std::vector<double>>& batch) {
+        std::vector<Solver::RunResult> out;
+        for (const auto& presses : batch) {
+            ++runs;
+            Solver::RunResult r;
+            r.ok = true;
+            r.completed = presses.size() == windows.size();
+            for (size_t i = 0; r.completed && i < presses.size(); ++i) {
+                double acts = Solver::StepOf(presses[i], step) * step;
+                r.completed = acts > windows[i].earliest + 1e-9 && acts <= windows[i].latest + 1e-9;
+            }
+            if (!r.completed) r.deathTime = 1;
+            out.push_back(r);
+        }
+        return out;
+    };
+    // As a search leaves them: at the late edge of each window.
+    std::vector<double> presses = {1.70, 2.62, 4.40};
+    auto measured = Solver::Windows(run, presses, Solver::Settings{}, true);
+    ASSERT_EQ(measured.size(), windows.size());
+    for (size_t i = 0; i < windows.size(); ++i) {
+        EXPECT_NEAR(measured[i].earliest, windows[i].earliest, 1e-9) << i;
+        EXPECT_NEAR(measured[i].latest, windows[i].latest, 1e-9) << i;
+        EXPECT_NEAR(measured[i].press, presses[i], 1e-12) << i;
+        double centre = (windows[i].earliest + windows[i].latest) / 2;
+        EXPECT_LE(std::fabs(presses[i] - centre), step / 2 + 1e-9) << i << " at " << presses[i];
+    }
+    // Measuring without centring leaves the presses where they are.
+    auto again = presses;
+    Solver::Windows(run, again, Solver::Settings{}, false);
+    EXPECT_EQ(again, presses);
+    EXPECT_GT(runs, 0);
+}

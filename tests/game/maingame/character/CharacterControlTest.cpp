@@ -108,13 +108,15 @@ TEST_F(Control, TheKeysAndThePointerAreActionInputs) {
              Engine::Input::InjectPointer(d, {10, 10});
          }},
     };
+    // The input is read by the fixed steps (the pointer's from the end of its frame on):
+    // three frames of 1/60 s hold one.
     for (auto& c : cases) {
         c.set(true);
-        Frame();
+        Frames(3);
         EXPECT_TRUE(in->holdingJumpKey) << c.name;
         EXPECT_TRUE(in->pressJumpKey) << c.name;
         c.set(false);
-        Frame();
+        Frames(3);
         EXPECT_FALSE(in->holdingJumpKey) << c.name;
         EXPECT_FALSE(in->pressJumpKey) << c.name;
     }

@@ -1,0 +1,106 @@
+// Play does not depend on the frame length: every shipped replay completes at any
+// frame rate, steady or irregular, and a scripted run plays the same steps.
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "PlayHarness.h"
+
+using Play::PlayTest;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The level numbers of the replays that ship next to the game.
+std::vector<int> ShippedReplays() {
+    std::vector<int> levels;
+    fs::path dir = fs::path(BR_PACKAGED_DATA) / "Replays";
+    std::error_code ec;
+    for (auto& e : fs::directory_iterator(dir, ec)) {
+        std::string name = e.path().stem().string();
+        if (name.rfind("level_", 0) == 0) levels.push_back(std::stoi(name.substr(6)));
+    }
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
+// The play of a trace from its first start: every fixed step's character state and every
+// event with its time from that start. What the camera does is left out: it follows the
+// character frame by frame, so the frame length shows in it.
+std::vector<std::string> PlayFromStart(const std::string& file) {
+    std::ifstream in(file);
+    std::vector<std::string> out;
+    std::string line;
+    double start = -1;
+    while (std::getline(in, line)) {
+        auto j = nlohmann::json::parse(line, nullptr, false);
+        if (j.is_discarded()) continue;
+        std::string ev = j.value("event", "");
+        if (ev == "start" && start < 0) start = j.value("t", 0.0);
+        if (start < 0 || ev == "scene" || ev == "complete") continue;
+        for (const char* k : {"step", "percent", "camx", "camy"}) j.erase(k);
+        if (j.contains("t")) {
+            char t[32];
+            std::snprintf(t, sizeof t, "%.4f", j["t"].get<double>() - start);
+            j["t"] = t;
+        }
+        out.push_back(j.dump());
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST_F(PlayTest, EveryShippedReplayCompletesAtEveryFrameLength) {
+    auto levels = ShippedReplays();
+    ASSERT_FALSE(levels.empty());
+    struct Frames {
+        const char* name;
+        std::vector<std::string> args;
+    };
+    const Frames cases[] = {
+        {"1/30 s", {"--frame-dt", "0.0333333333"}},
+        {"1/60 s", {"--frame-dt", "0.0166666667"}},
+        {"1/120 s", {"--frame-dt", "0.0083333333"}},
+        {"1/144 s", {"--frame-dt", "0.0069444444"}},
+        {"irregular around 1/60 s", {"--frame-dt", "0.0166666667", "--frame-jitter", "0.9"}},
+        {"irregular around 1/30 s",
+         {"--frame-dt", "0.0333333333", "--frame-jitter", "0.5", "--seed", "7"}},
+    };
+    for (int level : levels)
+        for (const auto& c : cases) {
+            std::vector<std::string> args = {"--level", std::to_string(level), "--autoplay",
+                                             "--quit-on-end"};
+            args.insert(args.end(), c.args.begin(), c.args.end());
+            auto r = Game(args, true);
+            EXPECT_EQ(r.exitCode, 0) << "level " << level << " at " << c.name;
+            EXPECT_EQ(r.Field("completed"), "true")
+                << "level " << level << " at " << c.name << ": " << r.summary;
+            EXPECT_EQ(r.Field("deaths"), "0") << "level " << level << " at " << c.name;
+        }
+}
+
+TEST_F(PlayTest, AScriptedRunPlaysTheSameStepsAtAnyFrameLength) {
+    // Taps off the fixed-step grid, a held press and a death.
+    std::string input = WriteFile("taps.txt",
+                                  "0.013 down\n0.071 up\n1.207 down\n1.299 up\n2.2031 down\n"
+                                  "2.2401 up\n3.05 down\n3.61 up\n");
+    std::string a = (dir / "a.jsonl").string(), b = (dir / "b.jsonl").string();
+    auto ra = Game({"--level", "1", "--input", input, "--option", "Auto_Retry=off", "--quit-on-end",
+                    "--frame-dt", "0.0166666667", "--trace", a},
+                   true);
+    auto rb = Game({"--level", "1", "--input", input, "--option", "Auto_Retry=off", "--quit-on-end",
+                    "--frame-dt", "0.0069444444", "--trace", b},
+                   true);
+    ASSERT_EQ(ra.exitCode, 0);
+    ASSERT_EQ(rb.exitCode, 0);
+    auto pa = PlayFromStart(a), pb = PlayFromStart(b);
+    ASSERT_GT(pa.size(), 50u);
+    EXPECT_NE(std::find_if(pa.begin(), pa.end(),
+                           [](const std::string& l) { return l.find("\"jump\"") != l.npos; }),
+              pa.end());
+    ASSERT_EQ(pa.size(), pb.size());
+    for (size_t i = 0; i < pa.size(); ++i) ASSERT_EQ(pa[i], pb[i]) << "line " << i;
+}
