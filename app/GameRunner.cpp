@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Draw.h"
+#include "engine/render/Font.h"
 #include "engine/ui/UIScript.h"
 #include "game/config/EventsConfig.h"
 #include "game/config/GameConfig.h"
@@ -128,7 +129,7 @@ int GameRunner::Run() {
             std::fprintf(stderr, "beatrunner: cannot write %s\n", opt_.traceFile.c_str());
             return 2;
         }
-        Engine::World::Get().AddSystem(trace_.get());
+        Engine::World::Get().AddSystem(trace_.get(), Engine::FrameModule::Recorder);
     }
     startHandler_ = EventsConfig::AddStartGameEvent([this] {
         if (!playStarted_ && Engine::World::Get().sceneName() == "MainGame") {

@@ -166,7 +166,7 @@ AudioDevice::AudioDevice() {
         Mix_AllocateChannels(channelCount_ = 16);
         for (int i = channelCount_ - 1; i >= 0; --i) freeChannels_.push_back(i);
     }
-    World::Get().AddSystem(&System());
+    World::Get().AddSystem(&System(), FrameModule::Audio);
 }
 
 int AudioDevice::AcquireChannel() {

@@ -15,7 +15,32 @@ namespace Engine {
 
 class Template;
 
+// The modules whose systems take part in the frame. Which module's hook runs in which
+// phase, and in what order within the phase, is declared once: World.cpp's phase table.
+enum class FrameModule {
+    Input,
+    Audio,
+    Physics,
+    Interface,
+    Tween,
+    Render,
+    Recorder,  // the executable's record of the run (the play trace)
+};
+
+// The phases of the frame in which systems are called, in the order they come.
+enum class FramePhase {
+    BeginFrame,
+    BeforePhysics,  // in each fixed step
+    PhysicsStep,
+    AfterPhysics,
+    Update,
+    LateUpdate,
+    Render,
+    EndFrame
+};
+
 // An engine module that takes part in the frame (physics, rendering, audio, input).
+// A hook runs only in the phases the phase table lists for the system's module.
 class System {
 public:
     virtual ~System() = default;
@@ -65,7 +90,8 @@ public:
     void Frame(double realDt);
     void SendApplicationFocus(bool focus);
     void SendApplicationPause(bool pause);
-    void AddSystem(System* s);
+    // Systems of one module run in the order they were added.
+    void AddSystem(System* s, FrameModule module);
     void RemoveSystem(System* s);
 
     // Tasks.
@@ -99,6 +125,7 @@ private:
     void RunPendingStarts();
     void RunPhase(std::vector<Component*>& list, void (Component::*fn)());
     void ResumeTasks(WaitKind kind);
+    void RunSystems(FramePhase phase);
     void ProcessDestroys();
     void MarkDestroy(GameObject* obj);
     void FinishDestroy(GameObject* obj);
@@ -115,7 +142,11 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayed_;
-    std::vector<System*> systems_;
+    struct SystemEntry {
+        System* system;
+        FrameModule module;
+    };
+    std::vector<SystemEntry> systems_;
     std::vector<std::unique_ptr<TaskState>> tasks_;
     std::unordered_map<int, SceneLoadedHandler> sceneHandlers_;
     int nextHandlerId_ = 1;
@@ -126,8 +157,6 @@ private:
     uint64_t nextOrder_ = 1;
     uint64_t nextTaskId_ = 1;
     double accumulator_ = 0;
-    friend void detail::SetWait(TaskState*, std::coroutine_handle<>, WaitKind, double,
-                                std::function<bool()>);
 };
 
 template <class T>

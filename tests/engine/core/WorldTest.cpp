@@ -170,3 +170,41 @@ TEST_F(WorldTest, SceneLoadKeepsPersistentObjectsAndNotifiesAfterWake) {
     world().Frame(0.01);
     EXPECT_TRUE(keepRef);
 }
+
+// Systems log every hook; each phase runs the modules the phase table lists, in its
+// order, whatever order the systems were installed in.
+TEST_F(WorldTest, SystemHooksRunInTheDeclaredPhaseOrderNotTheOrderOfInstallation) {
+    struct LoggingSystem : System {
+        explicit LoggingSystem(std::string n) : name(std::move(n)) {}
+        void Say(const char* hook) { Recorder::Log().push_back(name + "." + hook); }
+        void BeginFrame() override { Say("BeginFrame"); }
+        void BeforePhysics() override { Say("BeforePhysics"); }
+        void PhysicsStep(float) override { Say("PhysicsStep"); }
+        void AfterPhysics() override { Say("AfterPhysics"); }
+        void Update() override { Say("Update"); }
+        void LateUpdate() override { Say("LateUpdate"); }
+        void Render() override { Say("Render"); }
+        void EndFrame() override { Say("EndFrame"); }
+        std::string name;
+    };
+    LoggingSystem tween("Tween"), render("Render"), physics("Physics"), recorder("Recorder"),
+        input("Input"), ui("UI"), audio("Audio");
+    world().AddSystem(&tween, FrameModule::Tween);
+    world().AddSystem(&render, FrameModule::Render);
+    world().AddSystem(&physics, FrameModule::Physics);
+    world().AddSystem(&recorder, FrameModule::Recorder);
+    world().AddSystem(&ui, FrameModule::Interface);
+    world().AddSystem(&audio, FrameModule::Audio);
+    world().AddSystem(&input, FrameModule::Input);
+    world().CreateObject("A")->AddComponent<Recorder>();
+    log().clear();
+    world().Frame(0.02);
+    for (auto* s : {&tween, &render, &physics, &recorder, &ui, &audio, &input})
+        world().RemoveSystem(s);
+    EXPECT_EQ(log(),
+              (Strings{"Input.BeginFrame", "Audio.BeginFrame", "Render.BeginFrame", "A.Start",
+                       "A.FixedUpdate", "Physics.BeforePhysics", "Physics.PhysicsStep",
+                       "Recorder.AfterPhysics", "Physics.AfterPhysics", "UI.Update", "A.Update",
+                       "A.LateUpdate", "Tween.LateUpdate", "Render.Render", "UI.Render",
+                       "Recorder.EndFrame"}));
+}

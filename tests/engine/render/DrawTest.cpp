@@ -2,6 +2,7 @@
 
 #include "RenderFixture.h"
 #include "engine/render/Draw.h"
+#include "engine/render/Font.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
