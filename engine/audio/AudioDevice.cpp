@@ -45,7 +45,12 @@ public:
         {
             std::lock_guard lock(mutex_);
             queue_.push_back(std::move(job));
-            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+            // SDL keeps error text per thread; a thread it did not start gives it back.
+            if (!thread_.joinable())
+                thread_ = std::thread([this] {
+                    Run();
+                    SDL_TLSCleanup();
+                });
         }
         wake_.notify_all();
     }

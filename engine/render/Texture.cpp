@@ -44,14 +44,17 @@ void Texture::ReleaseDeviceCopy() const {
 }
 
 SDL_Texture* Texture::Get(SDL_Renderer* renderer) const {
-    Decode();
-    if (!surface_ || !renderer) return nullptr;
-    if (device_ && owner_ == renderer && !dirty_) return device_;
-    if (device_ && owner_ == renderer && dirty_) {
-        SDL_UpdateTexture(device_, nullptr, surface_->pixels, surface_->pitch);
-        dirty_ = false;
-        return device_;
+    if (!renderer) return nullptr;
+    if (device_ && owner_ == renderer) {
+        if (!dirty_) return device_;
+        if (surface_) {
+            SDL_UpdateTexture(device_, nullptr, surface_->pixels, surface_->pitch);
+            dirty_ = false;
+            return device_;
+        }
     }
+    Decode();
+    if (!surface_) return nullptr;
     ReleaseDeviceCopy();
     device_ = SDL_CreateTextureFromSurface(renderer, surface_);
     if (!device_) {
@@ -61,6 +64,13 @@ SDL_Texture* Texture::Get(SDL_Renderer* renderer) const {
     SDL_SetTextureBlendMode(device_, SDL_BLENDMODE_BLEND);
     owner_ = renderer;
     dirty_ = false;
+    // An image of the data folder lives on in the renderer's copy alone, and is decoded
+    // again only if the renderer changes.
+    if (!sourceFile_.empty()) {
+        SDL_FreeSurface(surface_);
+        surface_ = nullptr;
+        pendingFile_ = sourceFile_;
+    }
     return device_;
 }
 
@@ -86,6 +96,7 @@ std::shared_ptr<Texture> Texture::LoadPngWhenDrawn(const std::string& file, int 
     }
     auto t = std::make_shared<Texture>(nullptr, file);
     t->pendingFile_ = file;
+    t->sourceFile_ = file;
     t->width_ = width;
     t->height_ = height;
     return t;
@@ -93,7 +104,10 @@ std::shared_ptr<Texture> Texture::LoadPngWhenDrawn(const std::string& file, int 
 
 std::shared_ptr<Texture> Texture::LoadPng(const std::string& file) {
     SDL_Surface* rgba = DecodePng(file);
-    return rgba ? std::make_shared<Texture>(rgba, file) : nullptr;
+    if (!rgba) return nullptr;
+    auto t = std::make_shared<Texture>(rgba, file);
+    t->sourceFile_ = file;
+    return t;
 }
 
 SDL_Surface* Texture::DecodePng(const std::string& file) {
@@ -109,6 +123,7 @@ SDL_Surface* Texture::DecodePng(const std::string& file) {
         Log::Error("image " + file + ": not a readable PNG (" + IMG_GetError() + ")");
         return nullptr;
     }
+    if (raw->format->format == SDL_PIXELFORMAT_RGBA32) return raw;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
     if (!rgba) Log::Error("image " + file + ": " + SDL_GetError());

@@ -51,6 +51,25 @@ TEST_F(DrawTest, HeadlessFrameShowsSpritesBackgroundAndLetterbox) {
     EXPECT_TRUE(Near(boxed.At(80, 5), {0, 0, 0.5f, 1}));
 }
 
+// A drawn atlas image is kept only as the renderer's copy; a new renderer (the
+// platform started again) decodes it again and draws the same pixels.
+TEST_F(DrawTest, AtlasImagesDrawTheSameOnANewRenderer) {
+    MakeCamera();
+    Sprite("Half", {0, 0, 0}, {1, 1, 1, 1})->SetSprite("Atlases/test/half");
+    auto first = Frame();
+    auto [cx, cy] = Px(0, 0);
+    EXPECT_TRUE(Near(first.At(cx - 2, cy), {1, 1, 1, 1}));  // the lit left half
+    EXPECT_TRUE(Near(first.At(cx + 2, cy), {0, 0, 0, 1}));  // the clear right half
+    EXPECT_EQ(Frame().px, first.px);                        // the same copy again
+    Engine::Platform::Shutdown();
+    Engine::Platform::Options o;
+    o.headless = true;
+    o.width = kW;
+    o.height = kH;
+    ASSERT_TRUE(Engine::Platform::Init(o));
+    EXPECT_EQ(Frame().px, first.px);
+}
+
 TEST_F(DrawTest, SortingLayerBeatsOrderAndOrderBeatsSubmission) {
     MakeCamera();
     Sprite("Front", {0, 0, 0}, kRed, "Default", 5);
