@@ -2,6 +2,7 @@
 // arithmetic, the new-best label, the end and complete panels, pause by Escape, the
 // practice keys, page slides with wrap-around, locked and coming-soon pages and coins.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -58,9 +59,8 @@ protected:
         Engine::Time::SetTimeScale(1);
         Engine::Resources::SetDataRoot(BR_PACKAGED_DATA);
         Engine::Resources::ClearCache();
-        saveDir =
-            std::filesystem::temp_directory_path() /
-            ("br_gameui_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        saveDir = std::filesystem::temp_directory_path() /
+                  ("br_gameui_test_" + std::to_string(::getpid()));
         std::filesystem::remove_all(saveDir);
         Engine::Settings::Open(saveDir.string());
         GameManager::ResetInstance();

@@ -2,6 +2,7 @@
 // dead zone and fixed height, the end of the map, the HUD's progress, checkpoint
 // placement and removal, and the attempt counter with its saved totals.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -32,9 +33,8 @@ protected:
         Engine::World::Get().Reset();
         EventsConfig::ClearAll();
         GameConfig::ResetAll();
-        saveDir =
-            std::filesystem::temp_directory_path() /
-            ("br_level_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        saveDir = std::filesystem::temp_directory_path() /
+                  ("br_level_test_" + std::to_string(::getpid()));
         std::filesystem::remove_all(saveDir);
         Engine::Settings::Open(saveDir.string());
         Bontu::Model::GameManager::ResetInstance();
