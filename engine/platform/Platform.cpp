@@ -217,7 +217,8 @@ bool Screenshot(const std::string& file, std::string* error) {
         }
         if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
                                  shot->pitch) != 0) {
-            SetError(error, "screenshot " + file + ": cannot be written (" + SDL_GetError() + ")");
+            SetError(error, "screenshot " + file + ": the frame cannot be read (" +
+                                std::string(SDL_GetError()) + ")");
             return false;
         }
     }
