@@ -366,7 +366,19 @@ const PhaseModules kFramePhases[] = {
 
 }  // namespace
 
-void World::AddSystem(System* s, FrameModule module) { systems_.push_back({s, module}); }
+void World::AddSystem(System* s, FrameModule module, uint32_t overriddenPhases) {
+    for (const auto& entry : kFramePhases) {
+        bool listed =
+            std::find(entry.modules.begin(), entry.modules.end(), module) != entry.modules.end();
+        if ((overriddenPhases & (1u << static_cast<int>(entry.phase))) && !listed) {
+            Log::Error(
+                "a system overrides a frame hook that the phase table in World.cpp "
+                "does not run for its module; it is not added");
+            return;
+        }
+    }
+    systems_.push_back({s, module});
+}
 void World::RemoveSystem(System* s) {
     systems_.erase(std::remove_if(systems_.begin(), systems_.end(),
                                   [s](const SystemEntry& e) { return e.system == s; }),

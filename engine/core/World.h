@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -90,8 +91,12 @@ public:
     void Frame(double realDt);
     void SendApplicationFocus(bool focus);
     void SendApplicationPause(bool pause);
-    // Systems of one module run in the order they were added.
-    void AddSystem(System* s, FrameModule module);
+    // Systems of one module run in the order they were added. A system that overrides
+    // a hook the phase table does not run for its module is refused with an error.
+    template <class T>
+    void AddSystem(T* s, FrameModule module) {
+        AddSystem(static_cast<System*>(s), module, OverriddenPhases<T>());
+    }
     void RemoveSystem(System* s);
 
     // Tasks.
@@ -126,6 +131,30 @@ private:
     void RunPhase(std::vector<Component*>& list, void (Component::*fn)());
     void ResumeTasks(WaitKind kind);
     void RunSystems(FramePhase phase);
+    void AddSystem(System* s, FrameModule module, uint32_t overriddenPhases);
+    // One bit per FramePhase whose hook T declares itself.
+    template <class T>
+    static constexpr uint32_t OverriddenPhases() {
+        auto bit = [](bool overridden, FramePhase p) {
+            return overridden ? 1u << static_cast<int>(p) : 0u;
+        };
+        return bit(!std::is_same_v<decltype(&T::BeginFrame), decltype(&System::BeginFrame)>,
+                   FramePhase::BeginFrame) |
+               bit(!std::is_same_v<decltype(&T::BeforePhysics), decltype(&System::BeforePhysics)>,
+                   FramePhase::BeforePhysics) |
+               bit(!std::is_same_v<decltype(&T::PhysicsStep), decltype(&System::PhysicsStep)>,
+                   FramePhase::PhysicsStep) |
+               bit(!std::is_same_v<decltype(&T::AfterPhysics), decltype(&System::AfterPhysics)>,
+                   FramePhase::AfterPhysics) |
+               bit(!std::is_same_v<decltype(&T::Update), decltype(&System::Update)>,
+                   FramePhase::Update) |
+               bit(!std::is_same_v<decltype(&T::LateUpdate), decltype(&System::LateUpdate)>,
+                   FramePhase::LateUpdate) |
+               bit(!std::is_same_v<decltype(&T::Render), decltype(&System::Render)>,
+                   FramePhase::Render) |
+               bit(!std::is_same_v<decltype(&T::EndFrame), decltype(&System::EndFrame)>,
+                   FramePhase::EndFrame);
+    }
     void ProcessDestroys();
     void MarkDestroy(GameObject* obj);
     void FinishDestroy(GameObject* obj);
