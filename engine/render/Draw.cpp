@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <unordered_set>
 
 #include "engine/render/Texture.h"
@@ -314,6 +315,20 @@ void Render() {
     Prepare();
     auto& q = Q();
     if (!gRenderer) return;
+    // Images first drawn in this frame are uploaded largest first: an image's decoded
+    // pixels and its renderer copy exist together for a moment, and that moment costs
+    // least while few other copies exist.
+    std::vector<const Texture*> uploads;
+    for (const auto& b : q.batches)
+        if (b.kind == CmdKind::Geometry && b.texture && b.texture->NeedsUpload(gRenderer))
+            uploads.push_back(b.texture);
+    std::sort(uploads.begin(), uploads.end(), [](const Texture* a, const Texture* b) {
+        long sa = static_cast<long>(a->width()) * a->height();
+        long sb = static_cast<long>(b->width()) * b->height();
+        return sa != sb ? sa > sb : std::less<const Texture*>()(a, b);
+    });
+    uploads.erase(std::unique(uploads.begin(), uploads.end()), uploads.end());
+    for (const Texture* t : uploads) t->Get(gRenderer);
     std::vector<SDL_Rect> clips;
     auto applyClip = [&] {
         if (clips.empty())

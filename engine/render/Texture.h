@@ -31,6 +31,10 @@ public:
     }
     // The renderer's copy; nullptr for the white texture (plain vertex colours).
     SDL_Texture* Get(SDL_Renderer* renderer) const;
+    // Whether Get would make a new copy for this renderer.
+    bool NeedsUpload(SDL_Renderer* renderer) const {
+        return !(device_ && owner_ == renderer) && (surface_ || !pendingFile_.empty());
+    }
     // The pixels changed (glyph caches): the renderer's copy is refreshed on next use.
     void MarkDirty() { dirty_ = true; }
     void ReleaseDeviceCopy() const;
