@@ -19,6 +19,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Draw.h"
+#include "engine/render/Font.h"
 #include "engine/ui/UIScript.h"
 #include "game/config/GameConfig.h"
 #include "game/config/GameLoader.h"
@@ -122,7 +123,7 @@ int GameRunner::Run() {
             Engine::Platform::Shutdown();
             return 2;
         }
-        Engine::World::Get().AddSystem(trace_.get());
+        Engine::World::Get().AddSystem(trace_.get(), Engine::FrameModule::Recorder);
     }
     // Play starts on a fixed step, perhaps with more steps of this frame to come: the
     // events they may need are given now.

@@ -45,7 +45,7 @@ RunReport::RunReport() {
         EventsConfig::AddDataErrorEvent([this](const std::string& message, bool canPlayOn) {
             errors_.push_back({message, canPlayOn});
         });
-    world.AddSystem(this);
+    world.AddSystem(this, Engine::FrameModule::Recorder);
 }
 
 RunReport::~RunReport() {
@@ -65,8 +65,8 @@ std::vector<RunReport::DataError> RunReport::TakeDataErrors() {
     return out;
 }
 
-void RunReport::Update() {
-    // Read once a frame, as the HUD does, so both show the same figure.
+void RunReport::EndFrame() {
+    // Read once a frame, after the HUD has shown it, so both show the same figure.
     if (Engine::World::Get().sceneName() != "MainGame") return;
     if (auto progress = Bontu::GameUI::MainGameControl::FollowedProgress())
         visit_.percent = *progress;

@@ -44,7 +44,7 @@ public:
     // The JSON line printed when a headless run ends (the level's fields with withLevel).
     std::string SummaryLine(bool withLevel, long long frames) const;
 
-    void Update() override;
+    void EndFrame() override;
 
 private:
     Visit visit_;

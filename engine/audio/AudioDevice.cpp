@@ -48,7 +48,12 @@ public:
         {
             std::lock_guard lock(mutex_);
             queue_.push_back(std::move(job));
-            if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+            // SDL keeps error text per thread; a thread it did not start gives it back.
+            if (!thread_.joinable())
+                thread_ = std::thread([this] {
+                    Run();
+                    SDL_TLSCleanup();
+                });
         }
         wake_.notify_all();
     }
@@ -214,7 +219,7 @@ AudioDevice::AudioDevice() {
         }
         for (int i = channelCount_ - 1; i >= 0; --i) freeChannels_.push_back(i);
     }
-    World::Get().AddSystem(&System());
+    World::Get().AddSystem(&System(), FrameModule::Audio);
 }
 
 int AudioDevice::AcquireChannel() {

@@ -89,7 +89,7 @@ struct TaskState {
 };
 
 namespace detail {
-// Records the wait of the task that owns `h` (implemented by the scheduler).
+// Records the wait of the task that owns `h`; the scheduler resumes it when due.
 void SetWait(TaskState* s, std::coroutine_handle<> h, WaitKind kind, double seconds,
              std::function<bool()> condition);
 }  // namespace detail

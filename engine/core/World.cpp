@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -340,9 +341,92 @@ void World::PerformSceneLoad() {
 
 // ---- frame -----------------------------------------------------------------
 
-void World::AddSystem(System* s) { systems_.push_back(s); }
+namespace {
+
+struct PhaseModules {
+    FramePhase phase;
+    std::initializer_list<FrameModule> modules;  // in the order they run
+};
+
+// Which module's hook runs in which phase of the frame, in order.
+const PhaseModules kFramePhases[] = {
+    // The frame's input state first, then fetches completed, then an empty draw list.
+    {FramePhase::BeginFrame, {FrameModule::Input, FrameModule::Audio, FrameModule::Render}},
+    // The input due by the fixed step, before anything runs in it.
+    {FramePhase::BeginFixedStep, {FrameModule::Input}},
+    // Transforms moved by code reach their bodies, the bodies step.
+    {FramePhase::BeforePhysics, {FrameModule::Physics}},
+    {FramePhase::PhysicsStep, {FrameModule::Physics}},
+    // The run is recorded as the step left it, then the contact messages go out.
+    {FramePhase::AfterPhysics, {FrameModule::Recorder, FrameModule::Physics}},
+    // Interface events before the components' updates.
+    {FramePhase::Update, {FrameModule::Interface}},
+    // Tweens after the late updates, so both land in the frame that is drawn.
+    {FramePhase::LateUpdate, {FrameModule::Tween}},
+    {FramePhase::Render, {FrameModule::Render, FrameModule::Interface}},
+    {FramePhase::EndFrame, {FrameModule::Recorder}},
+};
+
+}  // namespace
+
+void World::AddSystem(System* s, FrameModule module, uint32_t overriddenPhases) {
+    for (const auto& entry : kFramePhases) {
+        bool listed =
+            std::find(entry.modules.begin(), entry.modules.end(), module) != entry.modules.end();
+        if ((overriddenPhases & (1u << static_cast<int>(entry.phase))) && !listed) {
+            Log::Error(
+                "a system overrides a frame hook that the phase table in World.cpp "
+                "does not run for its module; it is not added");
+            return;
+        }
+    }
+    systems_.push_back({s, module});
+}
 void World::RemoveSystem(System* s) {
-    systems_.erase(std::remove(systems_.begin(), systems_.end(), s), systems_.end());
+    systems_.erase(std::remove_if(systems_.begin(), systems_.end(),
+                                  [s](const SystemEntry& e) { return e.system == s; }),
+                   systems_.end());
+}
+
+void World::RunSystems(FramePhase phase) {
+    for (const auto& entry : kFramePhases) {
+        if (entry.phase != phase) continue;
+        for (FrameModule module : entry.modules)
+            // By index: a hook may install another system.
+            for (size_t i = 0; i < systems_.size(); ++i) {
+                if (systems_[i].module != module) continue;
+                System* s = systems_[i].system;
+                switch (phase) {
+                    case FramePhase::BeginFrame:
+                        s->BeginFrame();
+                        break;
+                    case FramePhase::BeginFixedStep:
+                        s->BeginFixedStep();
+                        break;
+                    case FramePhase::BeforePhysics:
+                        s->BeforePhysics();
+                        break;
+                    case FramePhase::PhysicsStep:
+                        s->PhysicsStep(Time::kFixedStep);
+                        break;
+                    case FramePhase::AfterPhysics:
+                        s->AfterPhysics();
+                        break;
+                    case FramePhase::Update:
+                        s->Update();
+                        break;
+                    case FramePhase::LateUpdate:
+                        s->LateUpdate();
+                        break;
+                    case FramePhase::Render:
+                        s->Render();
+                        break;
+                    case FramePhase::EndFrame:
+                        s->EndFrame();
+                        break;
+                }
+            }
+    }
 }
 
 void World::SendApplicationFocus(bool focus) {
@@ -361,7 +445,7 @@ void World::SendApplicationPause(bool pause) {
 
 void World::Frame(double realDt) {
     auto& clk = C();
-    for (auto* s : systems_) s->BeginFrame();
+    RunSystems(FramePhase::BeginFrame);
 
     float real = static_cast<float>(std::min(realDt, static_cast<double>(Time::kMaxFrameTime)));
     if (real < 0) real = 0;
@@ -376,65 +460,34 @@ void World::Frame(double realDt) {
         clk.fixedTime += step;
         clk.fixedStepCount++;
         clk.inFixedStep = true;
-        for (auto* s : systems_) s->BeginFixedStep();
+        RunSystems(FramePhase::BeginFixedStep);
         RunPendingStarts();
         RunPhase(fixedList_, &Component::FixedUpdate);
         ResumeTasks(WaitKind::FixedStep);
-        for (auto* s : systems_) s->BeforePhysics();
-        for (auto* s : systems_) s->PhysicsStep(Time::kFixedStep);
-        for (auto* s : systems_) s->AfterPhysics();
+        RunSystems(FramePhase::BeforePhysics);
+        RunSystems(FramePhase::PhysicsStep);
+        RunSystems(FramePhase::AfterPhysics);
         ProcessDestroys();
         clk.inFixedStep = false;
     }
 
     RunPendingStarts();
-    for (auto* s : systems_) s->Update();
+    RunSystems(FramePhase::Update);
     RunPhase(updateList_, &Component::Update);
     ResumeTasks(WaitKind::NextFrame);
     RunPhase(lateList_, &Component::LateUpdate);
-    for (auto* s : systems_) s->LateUpdate();
+    RunSystems(FramePhase::LateUpdate);
     ProcessDestroys();
 
-    for (auto* s : systems_) s->Render();
+    RunSystems(FramePhase::Render);
 
     ResumeTasks(WaitKind::EndOfFrame);
     ProcessDestroys();
-    for (auto* s : systems_) s->EndFrame();
+    RunSystems(FramePhase::EndFrame);
     if (!pendingScene_.empty()) PerformSceneLoad();
 }
 
 // ---- tasks -----------------------------------------------------------------
-
-void detail::SetWait(TaskState* s, std::coroutine_handle<> h, WaitKind kind, double seconds,
-                     std::function<bool()> condition) {
-    if (!s) {
-        Log::Error("a task waited without being started on a component");
-        return;
-    }
-    auto& clk = C();
-    s->current = h;
-    s->kind = kind;
-    s->stamp = kind == WaitKind::FixedStep ? clk.fixedStepCount : clk.frameCount;
-    s->until = kind == WaitKind::RealSeconds ? clk.unscaledTime + seconds : Time::time() + seconds;
-    s->condition = std::move(condition);
-}
-
-std::coroutine_handle<> Task::FinalAwaiter::await_suspend(Handle h) noexcept {
-    auto& p = h.promise();
-    if (p.continuation) return p.continuation;
-    if (p.state) p.state->done = true;
-    return std::noop_coroutine();
-}
-
-void Task::promise_type::unhandled_exception() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Log::Error(std::string("task stopped by an exception: ") + e.what());
-    } catch (...) {
-        Log::Error("task stopped by an unknown exception");
-    }
-}
 
 TaskHandle World::StartTask(Component* owner, Task task) {
     auto h = task.release();

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -15,7 +16,33 @@ namespace Engine {
 
 class Template;
 
+// The modules whose systems take part in the frame. Which module's hook runs in which
+// phase, and in what order within the phase, is declared once: World.cpp's phase table.
+enum class FrameModule {
+    Input,
+    Audio,
+    Physics,
+    Interface,
+    Tween,
+    Render,
+    Recorder,  // the executable's record of the run (the play trace)
+};
+
+// The phases of the frame in which systems are called, in the order they come.
+enum class FramePhase {
+    BeginFrame,
+    BeginFixedStep,  // as each fixed step begins
+    BeforePhysics,   // in each fixed step
+    PhysicsStep,
+    AfterPhysics,
+    Update,
+    LateUpdate,
+    Render,
+    EndFrame
+};
+
 // An engine module that takes part in the frame (physics, rendering, audio, input).
+// A hook runs only in the phases the phase table lists for the system's module.
 class System {
 public:
     virtual ~System() = default;
@@ -67,7 +94,12 @@ public:
     void Frame(double realDt);
     void SendApplicationFocus(bool focus);
     void SendApplicationPause(bool pause);
-    void AddSystem(System* s);
+    // Systems of one module run in the order they were added. A system that overrides
+    // a hook the phase table does not run for its module is refused with an error.
+    template <class T>
+    void AddSystem(T* s, FrameModule module) {
+        AddSystem(static_cast<System*>(s), module, OverriddenPhases<T>());
+    }
     void RemoveSystem(System* s);
 
     // Tasks.
@@ -101,6 +133,33 @@ private:
     void RunPendingStarts();
     void RunPhase(std::vector<Component*>& list, void (Component::*fn)());
     void ResumeTasks(WaitKind kind);
+    void RunSystems(FramePhase phase);
+    void AddSystem(System* s, FrameModule module, uint32_t overriddenPhases);
+    // One bit per FramePhase whose hook T declares itself.
+    template <class T>
+    static constexpr uint32_t OverriddenPhases() {
+        auto bit = [](bool overridden, FramePhase p) {
+            return overridden ? 1u << static_cast<int>(p) : 0u;
+        };
+        return bit(!std::is_same_v<decltype(&T::BeginFrame), decltype(&System::BeginFrame)>,
+                   FramePhase::BeginFrame) |
+               bit(!std::is_same_v<decltype(&T::BeginFixedStep), decltype(&System::BeginFixedStep)>,
+                   FramePhase::BeginFixedStep) |
+               bit(!std::is_same_v<decltype(&T::BeforePhysics), decltype(&System::BeforePhysics)>,
+                   FramePhase::BeforePhysics) |
+               bit(!std::is_same_v<decltype(&T::PhysicsStep), decltype(&System::PhysicsStep)>,
+                   FramePhase::PhysicsStep) |
+               bit(!std::is_same_v<decltype(&T::AfterPhysics), decltype(&System::AfterPhysics)>,
+                   FramePhase::AfterPhysics) |
+               bit(!std::is_same_v<decltype(&T::Update), decltype(&System::Update)>,
+                   FramePhase::Update) |
+               bit(!std::is_same_v<decltype(&T::LateUpdate), decltype(&System::LateUpdate)>,
+                   FramePhase::LateUpdate) |
+               bit(!std::is_same_v<decltype(&T::Render), decltype(&System::Render)>,
+                   FramePhase::Render) |
+               bit(!std::is_same_v<decltype(&T::EndFrame), decltype(&System::EndFrame)>,
+                   FramePhase::EndFrame);
+    }
     void ProcessDestroys();
     void MarkDestroy(GameObject* obj);
     void FinishDestroy(GameObject* obj);
@@ -117,7 +176,11 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     std::vector<DelayedDestroy> delayed_;
-    std::vector<System*> systems_;
+    struct SystemEntry {
+        System* system;
+        FrameModule module;
+    };
+    std::vector<SystemEntry> systems_;
     std::vector<std::unique_ptr<TaskState>> tasks_;
     std::unordered_map<int, SceneLoadedHandler> sceneHandlers_;
     int nextHandlerId_ = 1;
@@ -128,8 +191,6 @@ private:
     uint64_t nextOrder_ = 1;
     uint64_t nextTaskId_ = 1;
     double accumulator_ = 0;
-    friend void detail::SetWait(TaskState*, std::coroutine_handle<>, WaitKind, double,
-                                std::function<bool()>);
 };
 
 template <class T>

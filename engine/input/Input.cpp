@@ -295,7 +295,7 @@ void Reset() {
 void Install() {
     if (Sys().installed) return;
     Sys().installed = true;
-    World::Get().AddSystem(&Sys());
+    World::Get().AddSystem(&Sys(), FrameModule::Input);
 }
 
 Key KeyFromName(const std::string& name) {

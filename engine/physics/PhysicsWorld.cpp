@@ -1383,7 +1383,7 @@ bool Filter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
 PhysicsSystem& Sys() {
     static PhysicsSystem* sys = [] {
         static PhysicsSystem s;
-        World::Get().AddSystem(&s);
+        World::Get().AddSystem(&s, FrameModule::Physics);
         Transform::movedHook = &PhysicsSystem::OnMoved;
         return &s;
     }();

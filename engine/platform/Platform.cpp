@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <SDL_ttf.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -19,7 +18,8 @@ struct State {
     bool headless = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    SDL_Surface* target = nullptr;  // headless drawing target
+    SDL_Surface* target = nullptr;  // headless drawing target, made when first drawn
+    SDL_Surface* shot = nullptr;    // a window's screenshots are read back into it
     Uint64 lastCounter = 0;
     int width = 0, height = 0;
     bool fullscreen = false;
@@ -57,6 +57,24 @@ void DrawFrame(SDL_Renderer* renderer) {
     Draw::detail::Render();
 }
 
+// The renderer frames are drawn with. The headless target is made when a frame is
+// first drawn: most headless runs draw none, and its pixels cost time and memory.
+SDL_Renderer* Target(std::string* error = nullptr) {
+    auto& s = S();
+    if (s.renderer || !s.headless || !s.initialised) return s.renderer;
+    s.target = SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, SDL_PIXELFORMAT_RGBA32);
+    s.renderer = s.target ? SDL_CreateSoftwareRenderer(s.target) : nullptr;
+    if (!s.renderer) {
+        SetError(error, std::string("cannot create the headless renderer: ") + SDL_GetError());
+        if (s.target) SDL_FreeSurface(s.target);
+        s.target = nullptr;
+        return nullptr;
+    }
+    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+    UpdateSize();
+    return s.renderer;
+}
+
 void InstallSystems() {
     RenderSystem::Install();
     Input::Install();
@@ -77,15 +95,6 @@ bool Init(const Options& o, std::string* error) {
         // Events only; nothing is shown, so a missing display never matters.
         if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
             SetError(error, std::string("cannot start SDL events: ") + SDL_GetError());
-            return false;
-        }
-        s.target = SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, SDL_PIXELFORMAT_RGBA32);
-        s.renderer = s.target ? SDL_CreateSoftwareRenderer(s.target) : nullptr;
-        if (!s.renderer) {
-            SetError(error, std::string("cannot create the headless renderer: ") + SDL_GetError());
-            if (s.target) SDL_FreeSurface(s.target);
-            s.target = nullptr;
-            SDL_QuitSubSystem(SDL_INIT_EVENTS);
             return false;
         }
     } else {
@@ -118,9 +127,7 @@ bool Init(const Options& o, std::string* error) {
         }
         SDL_GameControllerEventState(SDL_ENABLE);
     }
-    IMG_Init(IMG_INIT_PNG);
-    if (!TTF_WasInit()) TTF_Init();
-    SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
+    if (s.renderer) SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
     s.initialised = true;
     UpdateSize();
     InstallSystems();
@@ -198,38 +205,53 @@ bool PumpEvents() {
 
 void Present() {
     auto& s = S();
-    if (!s.renderer) return;
-    DrawFrame(s.renderer);
-    if (!s.headless) SDL_RenderPresent(s.renderer);
+    SDL_Renderer* renderer = Target();
+    if (!renderer) return;
+    DrawFrame(renderer);
+    if (!s.headless) SDL_RenderPresent(renderer);
 }
 
 bool Screenshot(const std::string& file, std::string* error) {
     auto& s = S();
-    if (!s.renderer) {
+    if (!s.initialised) {
         SetError(error, "screenshot " + file + ": no drawing target (the platform is not started)");
         return false;
     }
-    DrawFrame(s.renderer);
-    SDL_Surface* shot =
-        SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Renderer* renderer = Target(error);
+    if (!renderer) return false;
+    DrawFrame(renderer);
+    // Headless, the target holds the frame itself; a window's frame is read back into
+    // one buffer kept for every screenshot of that size.
+    SDL_Surface* shot = s.target;
     if (!shot) {
-        SetError(error, "screenshot " + file + ": " + SDL_GetError());
-        return false;
+        if (s.shot && (s.shot->w != s.width || s.shot->h != s.height)) {
+            SDL_FreeSurface(s.shot);
+            s.shot = nullptr;
+        }
+        if (!s.shot)
+            s.shot =
+                SDL_CreateRGBSurfaceWithFormat(0, s.width, s.height, 32, SDL_PIXELFORMAT_RGBA32);
+        shot = s.shot;
+        if (!shot) {
+            SetError(error, "screenshot " + file + ": " + SDL_GetError());
+            return false;
+        }
+        if (SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
+                                 shot->pitch) != 0) {
+            SetError(error, "screenshot " + file + ": the frame cannot be read (" +
+                                std::string(SDL_GetError()) + ")");
+            return false;
+        }
     }
-    bool ok = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels,
-                                   shot->pitch) == 0;
-    if (ok) {
-        // The frame is opaque; the target's alpha is not part of the picture.
-        auto* px = static_cast<unsigned char*>(shot->pixels);
-        for (int y = 0; y < shot->h; ++y)
-            for (int x = 0; x < shot->w; ++x) px[y * shot->pitch + x * 4 + 3] = 255;
-        // Closed here so that a write failing only when the file is flushed is seen.
-        SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "wb");
-        ok = rw && IMG_SavePNG_RW(shot, rw, 0) == 0;
-        if (rw && SDL_RWclose(rw) != 0) ok = false;
-    }
+    // The frame is opaque; the target's alpha is not part of the picture.
+    auto* px = static_cast<unsigned char*>(shot->pixels);
+    for (int y = 0; y < shot->h; ++y)
+        for (int x = 0; x < shot->w; ++x) px[y * shot->pitch + x * 4 + 3] = 255;
+    // Closed here so that a write failing only when the file is flushed is seen.
+    SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "wb");
+    bool ok = rw && IMG_SavePNG_RW(shot, rw, 0) == 0;
+    if (rw && SDL_RWclose(rw) != 0) ok = false;
     if (!ok) SetError(error, "screenshot " + file + ": cannot be written (" + SDL_GetError() + ")");
-    SDL_FreeSurface(shot);
     return ok;
 }
 
@@ -250,9 +272,11 @@ void Shutdown() {
     Draw::detail::SetRenderer(nullptr, {static_cast<float>(s.width), static_cast<float>(s.height)});
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     if (s.target) SDL_FreeSurface(s.target);
+    if (s.shot) SDL_FreeSurface(s.shot);
     if (s.window) SDL_DestroyWindow(s.window);
     s.renderer = nullptr;
     s.target = nullptr;
+    s.shot = nullptr;
     s.window = nullptr;
     SDL_QuitSubSystem(s.headless ? SDL_INIT_EVENTS
                                  : (SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER));

@@ -16,9 +16,9 @@ struct Options {
     std::string title = "Beatrunner";
 };
 
-// Opens the window (or the offscreen target when headless) and installs the render
-// and input systems. On failure returns false with a clear message in *error; a
-// failed window leaves nothing half open, and a headless Init still works.
+// Opens the window (headless, the offscreen target is made when a frame is first
+// drawn) and installs the render and input systems. On failure returns false with a clear message
+// in *error; a failed window leaves nothing half open, and a headless Init still works.
 bool Init(const Options& options, std::string* error = nullptr);
 bool IsInitialised();
 bool IsHeadless();

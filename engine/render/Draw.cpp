@@ -4,260 +4,20 @@
 #include "engine/render/Draw.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
-#include <cstring>
-#include <nlohmann/json.hpp>
-#include <unordered_map>
+#include <cmath>
+#include <functional>
 #include <unordered_set>
 
-#include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "engine/render/Texture.h"
 
 namespace Engine {
 
 namespace {
 
-std::unordered_set<const Texture*>& LiveTextures() {
-    static std::unordered_set<const Texture*> set;
-    return set;
-}
-
 SDL_Renderer* gRenderer = nullptr;
 Vec2 gScreen{1280, 720};
-
-}  // namespace
-
-Texture::Texture(SDL_Surface* surface, std::string name)
-    : surface_(surface), name_(std::move(name)) {
-    if (surface_) {
-        width_ = surface_->w;
-        height_ = surface_->h;
-    }
-    LiveTextures().insert(this);
-}
-
-Texture::~Texture() {
-    ReleaseDeviceCopy();
-    if (surface_) SDL_FreeSurface(surface_);
-    LiveTextures().erase(this);
-}
-
-void Texture::ReleaseDeviceCopy() const {
-    if (device_) SDL_DestroyTexture(device_);
-    device_ = nullptr;
-    owner_ = nullptr;
-}
-
-SDL_Texture* Texture::Get(SDL_Renderer* renderer) const {
-    Decode();
-    if (!surface_ || !renderer) return nullptr;
-    if (device_ && owner_ == renderer && !dirty_) return device_;
-    if (device_ && owner_ == renderer && dirty_) {
-        SDL_UpdateTexture(device_, nullptr, surface_->pixels, surface_->pitch);
-        dirty_ = false;
-        return device_;
-    }
-    ReleaseDeviceCopy();
-    device_ = SDL_CreateTextureFromSurface(renderer, surface_);
-    if (!device_) {
-        Log::Error("texture " + name_ + ": " + SDL_GetError());
-        return nullptr;
-    }
-    SDL_SetTextureBlendMode(device_, SDL_BLENDMODE_BLEND);
-    owner_ = renderer;
-    dirty_ = false;
-    return device_;
-}
-
-void Texture::Decode() const {
-    if (pendingFile_.empty()) return;
-    std::string file;
-    file.swap(pendingFile_);
-    surface_ = DecodePng(file);
-    if (!surface_) {
-        failed_ = true;
-        return;
-    }
-    if (surface_->w != width_ || surface_->h != height_)
-        Log::Warning("image " + file + ": its atlas gives another size");
-    width_ = surface_->w;
-    height_ = surface_->h;
-}
-
-std::shared_ptr<Texture> Texture::LoadPngWhenDrawn(const std::string& file, int width, int height) {
-    if (!Resources::FileExists(file)) {
-        Log::Error("image " + file + ": file not found");
-        return nullptr;
-    }
-    auto t = std::make_shared<Texture>(nullptr, file);
-    t->pendingFile_ = file;
-    t->width_ = width;
-    t->height_ = height;
-    return t;
-}
-
-std::shared_ptr<Texture> Texture::LoadPng(const std::string& file) {
-    SDL_Surface* rgba = DecodePng(file);
-    return rgba ? std::make_shared<Texture>(rgba, file) : nullptr;
-}
-
-SDL_Surface* Texture::DecodePng(const std::string& file) {
-    auto bytes = Resources::ReadFile(file);
-    if (!bytes) {
-        Log::Error("image " + file + ": file not found");
-        return nullptr;
-    }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    SDL_Surface* raw = rw ? IMG_LoadPNG_RW(rw) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (!raw) {
-        Log::Error("image " + file + ": not a readable PNG (" + IMG_GetError() + ")");
-        return nullptr;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    if (!rgba) Log::Error("image " + file + ": " + SDL_GetError());
-    return rgba;
-}
-
-std::shared_ptr<Texture> CreateTexture(int width, int height, const unsigned char* rgba) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!s) return nullptr;
-    for (int y = 0; y < height; ++y)
-        std::memcpy(static_cast<unsigned char*>(s->pixels) + y * s->pitch, rgba + y * width * 4,
-                    static_cast<size_t>(width) * 4);
-    return std::make_shared<Texture>(s, "generated");
-}
-
-// ---- atlases ----
-
-namespace {
-
-struct Atlas {
-    std::shared_ptr<Texture> texture;
-    std::unordered_map<std::string, std::shared_ptr<const SpriteFrame>> regions;
-    std::vector<std::shared_ptr<const SpriteFrame>> ordered;
-};
-
-void ReportOnce(const std::string& message) {
-    static std::unordered_set<std::string> seen;
-    if (seen.insert(message).second) Log::Error(message);
-}
-
-std::shared_ptr<Atlas> ParseAtlas(const std::string& path, const std::string& text) {
-    auto fail = [&](const std::string& what) {
-        ReportOnce("atlas " + path + ".json: " + what);
-        return nullptr;
-    };
-    nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) return fail("not valid JSON");
-    if (!j.contains("image") || !j["image"].is_string()) return fail("\"image\" is missing");
-    std::string dir = path.substr(0, path.find_last_of('/') + 1);
-    if (path.find('/') == std::string::npos) dir.clear();
-    auto atlas = std::make_shared<Atlas>();
-    const std::string image = dir + j["image"].get<std::string>();
-    if (j.contains("width") && j.contains("height") && j["width"].is_number_integer() &&
-        j["height"].is_number_integer() && j["width"].get<int>() > 0 && j["height"].get<int>() > 0)
-        atlas->texture =
-            Texture::LoadPngWhenDrawn(image, j["width"].get<int>(), j["height"].get<int>());
-    else
-        atlas->texture = Texture::LoadPng(image);
-    if (!atlas->texture) return fail("image " + j["image"].get<std::string>() + " cannot be read");
-    const float tw = static_cast<float>(atlas->texture->width());
-    const float th = static_cast<float>(atlas->texture->height());
-    if (!j.contains("regions") || !j["regions"].is_object()) return fail("\"regions\" is missing");
-    for (auto& [name, r] : j["regions"].items()) {
-        if (!r.is_object()) {
-            ReportOnce("atlas " + path + ".json: regions/" + name + " is not an object");
-            continue;
-        }
-        auto num = [&](const char* k, float def) {
-            return r.contains(k) && r[k].is_number() ? r[k].get<float>() : def;
-        };
-        auto f = std::make_shared<SpriteFrame>();
-        f->texture = atlas->texture.get();
-        float x = num("x", 0), y = num("y", 0), w = num("w", 0), h = num("h", 0);
-        if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > tw || y + h > th) {
-            ReportOnce("atlas " + path + ".json: regions/" + name + " lies outside the image");
-            continue;
-        }
-        f->uv = {x / tw, y / th, w / tw, h / th};
-        f->pixelSize = {w, h};
-        if (r.contains("pivot") && r["pivot"].is_array() && r["pivot"].size() == 2 &&
-            r["pivot"][0].is_number() && r["pivot"][1].is_number())
-            f->pivot = {r["pivot"][0].get<float>(), r["pivot"][1].get<float>()};
-        f->pixelsPerUnit = std::max(0.001f, num("ppu", 100));
-        if (r.contains("border") && r["border"].is_array() && r["border"].size() == 4)
-            for (int i = 0; i < 4; ++i)
-                if (r["border"][i].is_number()) f->border[i] = r["border"][i].get<float>();
-        f->name = name;
-        f->path = path + "/" + name;
-        atlas->regions[name] = f;
-        atlas->ordered.push_back(f);
-    }
-    return atlas;
-}
-
-std::shared_ptr<Atlas> LoadAtlasCached(const std::string& path, bool report) {
-    static std::unordered_map<std::string, std::shared_ptr<Atlas>> cache;
-    auto it = cache.find(path);
-    if (it != cache.end()) return it->second;
-    std::shared_ptr<Atlas> atlas;
-    if (auto text = Resources::ReadFile(path + ".json")) {
-        atlas = ParseAtlas(path, *text);
-    } else if (report) {
-        ReportOnce("atlas " + path + ": not found");
-    }
-    if (!atlas && !report) return nullptr;
-    cache[path] = atlas;
-    return atlas;
-}
-
-}  // namespace
-
-std::shared_ptr<const SpriteFrame> SpriteFrame::Load(const std::string& path) {
-    static std::unordered_map<std::string, std::shared_ptr<const SpriteFrame>> whole;
-    auto slash = path.find_last_of('/');
-    if (slash != std::string::npos) {
-        if (auto atlas = LoadAtlasCached(path.substr(0, slash), false)) {
-            auto it = atlas->regions.find(path.substr(slash + 1));
-            if (it != atlas->regions.end()) return it->second;
-            ReportOnce("sprite " + path + ": the atlas has no such region");
-            return nullptr;
-        }
-    }
-    auto it = whole.find(path);
-    if (it != whole.end()) return it->second;
-    std::shared_ptr<SpriteFrame> f;
-    if (Resources::FileExists(path + ".png")) {
-        static std::vector<std::shared_ptr<Texture>> owned;
-        if (auto tex = Texture::LoadPng(path + ".png")) {
-            owned.push_back(tex);
-            f = std::make_shared<SpriteFrame>();
-            f->texture = tex.get();
-            f->uv = {0, 0, 1, 1};
-            f->pixelSize = {static_cast<float>(tex->width()), static_cast<float>(tex->height())};
-            f->name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-            f->path = path;
-        }
-    } else {
-        ReportOnce("sprite " + path + ": not found");
-    }
-    whole[path] = f;
-    return f;
-}
-
-std::vector<std::shared_ptr<const SpriteFrame>> SpriteFrame::LoadAtlas(const std::string& path) {
-    auto atlas = LoadAtlasCached(path, true);
-    return atlas ? atlas->ordered : std::vector<std::shared_ptr<const SpriteFrame>>{};
-}
-
-// ---- the frame's geometry ----
-
-namespace {
 
 enum class CmdKind : uint8_t { Geometry, PushClip, PopClip };
 
@@ -430,10 +190,6 @@ void SetRenderer(SDL_Renderer* renderer, Vec2 screenSize) {
 SDL_Renderer* CurrentRenderer() { return gRenderer; }
 void SetScreenSize(Vec2 size) { gScreen = size; }
 
-void ReleaseDeviceTextures() {
-    for (auto* t : LiveTextures()) t->ReleaseDeviceCopy();
-}
-
 // Big triangles and triangles reaching off screen are split and clipped to the frame
 // before they reach the renderer: the software renderer (headless runs) drew parts of
 // large background tiles with the wrong texture or not at all.
@@ -559,6 +315,20 @@ void Render() {
     Prepare();
     auto& q = Q();
     if (!gRenderer) return;
+    // Images first drawn in this frame are uploaded largest first: an image's decoded
+    // pixels and its renderer copy exist together for a moment, and that moment costs
+    // least while few other copies exist.
+    std::vector<const Texture*> uploads;
+    for (const auto& b : q.batches)
+        if (b.kind == CmdKind::Geometry && b.texture && b.texture->NeedsUpload(gRenderer))
+            uploads.push_back(b.texture);
+    std::sort(uploads.begin(), uploads.end(), [](const Texture* a, const Texture* b) {
+        long sa = static_cast<long>(a->width()) * a->height();
+        long sb = static_cast<long>(b->width()) * b->height();
+        return sa != sb ? sa > sb : std::less<const Texture*>()(a, b);
+    });
+    uploads.erase(std::unique(uploads.begin(), uploads.end()), uploads.end());
+    for (const Texture* t : uploads) t->Get(gRenderer);
     std::vector<SDL_Rect> clips;
     auto applyClip = [&] {
         if (clips.empty())

@@ -1,6 +1,6 @@
 #pragma once
 // The low-level drawing face shared by world rendering and the interface: textures,
-// atlas sprites, fonts, and geometry submitted per frame in screen pixels.
+// atlas sprites and geometry submitted per frame in screen pixels.
 // Implemented on SDL_Renderer (SDL_RenderGeometry); works the same headless.
 #include <memory>
 #include <string>
@@ -53,19 +53,6 @@ struct DrawKey {
         if (sortingLayer != o.sortingLayer) return sortingLayer < o.sortingLayer;
         return order < o.order;
     }
-};
-
-// A font from the data folder ("Fonts/LeagueSpartan-Bold"); falls back to a built-in
-// font when missing.
-class Font {
-public:
-    virtual ~Font() = default;
-    // Size in pixels of a line of text at `pixelSize`.
-    virtual Vec2 Measure(const std::string& utf8, float pixelSize) const = 0;
-    // Submits the text with its top left at `topLeft` (screen pixels).
-    virtual void DrawText(const std::string& utf8, Vec2 topLeft, float pixelSize, Color color,
-                          DrawKey key) const = 0;
-    static std::shared_ptr<const Font> Load(const std::string& path);
 };
 
 namespace Draw {

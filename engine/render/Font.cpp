@@ -1,5 +1,7 @@
 // Fonts: TrueType files through SDL_ttf with a glyph cache per pixel size, and the
 // built-in bitmap font when a file is missing or unreadable.
+#include "engine/render/Font.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -10,7 +12,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/render/Draw.h"
 #include "engine/render/FallbackFont.h"
 #include "engine/render/Texture.h"
 

@@ -17,7 +17,7 @@ void RenderSystem::Install() {
     auto& s = Get();
     if (s.installed_) return;
     s.installed_ = true;
-    World::Get().AddSystem(&s);
+    World::Get().AddSystem(&s, FrameModule::Render);
 }
 
 void RenderSystem::BeginFrame() { Draw::BeginFrame(); }

@@ -2,6 +2,7 @@
 // Text placed in the world: a line height in world units, an anchor (0 upper left
 // ... 4 middle centre ... 8 lower right) and a colour. It faces the screen.
 #include "engine/core/Resources.h"
+#include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 
 namespace Engine {

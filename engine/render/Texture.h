@@ -1,6 +1,7 @@
 #pragma once
-// A texture's pixels and their copy on the renderer. The pixels stay in memory so
-// the copy can be made again when the renderer changes (window and headless).
+// A texture's pixels and their copy on the renderer. Pixels made in memory stay
+// there so the copy can be made again when the renderer changes; an image of the data
+// folder is kept only as the renderer's copy and decoded again when needed.
 #include <memory>
 #include <string>
 
@@ -30,6 +31,10 @@ public:
     }
     // The renderer's copy; nullptr for the white texture (plain vertex colours).
     SDL_Texture* Get(SDL_Renderer* renderer) const;
+    // Whether Get would make a new copy for this renderer.
+    bool NeedsUpload(SDL_Renderer* renderer) const {
+        return !(device_ && owner_ == renderer) && (surface_ || !pendingFile_.empty());
+    }
     // The pixels changed (glyph caches): the renderer's copy is refreshed on next use.
     void MarkDirty() { dirty_ = true; }
     void ReleaseDeviceCopy() const;
@@ -45,7 +50,8 @@ private:
     static SDL_Surface* DecodePng(const std::string& file);
     void Decode() const;
     mutable SDL_Surface* surface_ = nullptr;
-    mutable std::string pendingFile_;
+    mutable std::string pendingFile_;  // decoded when next needed
+    std::string sourceFile_;           // the PNG it comes from, if any
     mutable bool failed_ = false;
     mutable SDL_Texture* device_ = nullptr;
     mutable SDL_Renderer* owner_ = nullptr;

@@ -106,7 +106,7 @@ Manager& M() {
     static Manager m;
     static bool installed = [] {
         static TweenSystem sys;
-        World::Get().AddSystem(&sys);
+        World::Get().AddSystem(&sys, FrameModule::Tween);
         return true;
     }();
     (void)installed;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Resources.h"
+#include "engine/render/Font.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RichText.h"
 #include "engine/ui/UITypes.h"

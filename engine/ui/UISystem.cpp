@@ -89,7 +89,7 @@ bool UINode::Contains(Vec2 screen) const {
 UISystem& UISystem::Get() {
     static UISystem* sys = [] {
         static UISystem s;
-        World::Get().AddSystem(&s);
+        World::Get().AddSystem(&s, FrameModule::Interface);
         s.installed_ = true;
         return &s;
     }();

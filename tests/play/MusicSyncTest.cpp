@@ -37,7 +37,7 @@ Mono Decode(const std::string& file) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return out;
     if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) != 0) return out;
-    if (Mix_Chunk* c = Mix_LoadWAV(file.c_str())) {
+    if (Mix_Chunk* c = Mix_LoadWAV_RW(SDL_RWFromFile(file.c_str(), "rb"), 1)) {
         out = MonoOf(reinterpret_cast<const int16_t*>(c->abuf), c->alen / 4);
         Mix_FreeChunk(c);
     }

@@ -1,6 +1,7 @@
 #include "PlayHarness.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -30,7 +31,8 @@ std::string ReadAll(const std::filesystem::path& file) {
 void PlayTest::SetUp() {
     auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir = std::filesystem::temp_directory_path() /
-          (std::string("br_play_") + info->test_suite_name() + "_" + info->name());
+          (std::string("br_play_") + std::to_string(::getpid()) + "_" + info->test_suite_name() +
+           "_" + info->name());
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     saveDir = dir / "save";

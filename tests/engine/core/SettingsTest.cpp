@@ -22,7 +22,7 @@ class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
-              ("br_settings_" +
+              ("br_settings_" + std::to_string(::getpid()) + "_" +
                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(dir);
         Settings::Open(dir.string());

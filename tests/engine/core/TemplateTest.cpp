@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,7 @@ protected:
     void SetUp() override {
         WorldTest::SetUp();
         dir = std::filesystem::temp_directory_path() /
-              ("br_tpl_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+              ("br_tpl_" + std::to_string(::getpid()) + "_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);

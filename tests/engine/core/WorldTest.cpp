@@ -170,3 +170,77 @@ TEST_F(WorldTest, SceneLoadKeepsPersistentObjectsAndNotifiesAfterWake) {
     world().Frame(0.01);
     EXPECT_TRUE(keepRef);
 }
+
+// Systems of every module log their hooks; each phase runs the modules the phase
+// table lists, in its order, whatever order the systems were installed in.
+namespace {
+void Said(const char* what) { Recorder::Log().push_back(what); }
+struct InputSys : System {
+    void BeginFrame() override { Said("Input.BeginFrame"); }
+};
+struct AudioSys : System {
+    void BeginFrame() override { Said("Audio.BeginFrame"); }
+};
+struct RenderSys : System {
+    void BeginFrame() override { Said("Render.BeginFrame"); }
+    void Render() override { Said("Render.Render"); }
+};
+struct PhysicsSys : System {
+    void BeforePhysics() override { Said("Physics.BeforePhysics"); }
+    void PhysicsStep(float) override { Said("Physics.PhysicsStep"); }
+    void AfterPhysics() override { Said("Physics.AfterPhysics"); }
+};
+struct RecorderSys : System {
+    void AfterPhysics() override { Said("Recorder.AfterPhysics"); }
+    void EndFrame() override { Said("Recorder.EndFrame"); }
+};
+struct InterfaceSys : System {
+    void Update() override { Said("UI.Update"); }
+    void Render() override { Said("UI.Render"); }
+};
+struct TweenSys : System {
+    void LateUpdate() override { Said("Tween.LateUpdate"); }
+};
+}  // namespace
+
+TEST_F(WorldTest, SystemHooksRunInTheDeclaredPhaseOrderNotTheOrderOfInstallation) {
+    TweenSys tween;
+    RenderSys render;
+    PhysicsSys physics;
+    RecorderSys recorder;
+    InterfaceSys ui;
+    AudioSys audio;
+    InputSys input;
+    world().AddSystem(&tween, FrameModule::Tween);
+    world().AddSystem(&render, FrameModule::Render);
+    world().AddSystem(&physics, FrameModule::Physics);
+    world().AddSystem(&recorder, FrameModule::Recorder);
+    world().AddSystem(&ui, FrameModule::Interface);
+    world().AddSystem(&audio, FrameModule::Audio);
+    world().AddSystem(&input, FrameModule::Input);
+    world().CreateObject("A")->AddComponent<Recorder>();
+    log().clear();
+    world().Frame(0.02);
+    for (System* s :
+         std::initializer_list<System*>{&tween, &render, &physics, &recorder, &ui, &audio, &input})
+        world().RemoveSystem(s);
+    EXPECT_EQ(log(),
+              (Strings{"Input.BeginFrame", "Audio.BeginFrame", "Render.BeginFrame", "A.Start",
+                       "A.FixedUpdate", "Physics.BeforePhysics", "Physics.PhysicsStep",
+                       "Recorder.AfterPhysics", "Physics.AfterPhysics", "UI.Update", "A.Update",
+                       "A.LateUpdate", "Tween.LateUpdate", "Render.Render", "UI.Render",
+                       "Recorder.EndFrame"}));
+}
+
+// A hook the table does not run for the module would be skipped without a word: such a
+// system is refused when it is added.
+TEST_F(WorldTest, ASystemWithAHookItsModuleDoesNotRunIsRefused) {
+    RenderSys drawsAsATween;
+    ::testing::internal::CaptureStderr();
+    world().AddSystem(&drawsAsATween, FrameModule::Tween);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("phase table"), std::string::npos);
+    log().clear();
+    world().Frame(0.02);
+    world().RemoveSystem(&drawsAsATween);
+    EXPECT_TRUE(log().empty());
+}

@@ -2,6 +2,7 @@
 
 #include "RenderFixture.h"
 #include "engine/render/Draw.h"
+#include "engine/render/Font.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
@@ -48,6 +49,25 @@ TEST_F(DrawTest, HeadlessFrameShowsSpritesBackgroundAndLetterbox) {
     auto boxed = Frame();
     EXPECT_TRUE(Near(boxed.At(5, 45), {0, 0, 0, 1}));
     EXPECT_TRUE(Near(boxed.At(80, 5), {0, 0, 0.5f, 1}));
+}
+
+// A drawn atlas image is kept only as the renderer's copy; a new renderer (the
+// platform started again) decodes it again and draws the same pixels.
+TEST_F(DrawTest, AtlasImagesDrawTheSameOnANewRenderer) {
+    MakeCamera();
+    Sprite("Half", {0, 0, 0}, {1, 1, 1, 1})->SetSprite("Atlases/test/half");
+    auto first = Frame();
+    auto [cx, cy] = Px(0, 0);
+    EXPECT_TRUE(Near(first.At(cx - 2, cy), {1, 1, 1, 1}));  // the lit left half
+    EXPECT_TRUE(Near(first.At(cx + 2, cy), {0, 0, 0, 1}));  // the clear right half
+    EXPECT_EQ(Frame().px, first.px);                        // the same copy again
+    Engine::Platform::Shutdown();
+    Engine::Platform::Options o;
+    o.headless = true;
+    o.width = kW;
+    o.height = kH;
+    ASSERT_TRUE(Engine::Platform::Init(o));
+    EXPECT_EQ(Frame().px, first.px);
 }
 
 TEST_F(DrawTest, SortingLayerBeatsOrderAndOrderBeatsSubmission) {

@@ -97,7 +97,7 @@ protected:
     static inline std::filesystem::path dir;
     ServerAudioManager* server = nullptr;
     AudioManager* manager = nullptr;
-    TaskRunner* runner = nullptr;
+    Engine::Ref<TaskRunner> runner;
 };
 
 TEST_F(AudioManagerTest, ManagersRegisterOnceAndSurviveSceneChanges) {
@@ -273,11 +273,14 @@ TEST_F(AudioManagerTest, StartupHandOverWaitsForTheClipsAppliesVolumesThenOpensT
     s.music = 0.2f;
     s.sfx = 0.6f;
     Bontu::Config::GameLoader loader;
+    // The hand-over opens the menu scene; the runner has to outlive that load to report.
+    World::Get().DontDestroyOnLoad(runner->gameObject());
     runner->StartCoroutine(runner->RunToEnd(loader.LoadAudioMainMenu()));
     Frames(1);  // the fetches land; the preload sees them next frame
     EXPECT_NE(World::Get().sceneName(), "MainMenu");
     EXPECT_FLOAT_EQ(manager->audioBackground->volume, 1);
     Frames(2);
+    ASSERT_TRUE(runner);
     EXPECT_TRUE(runner->finished);
     EXPECT_EQ(World::Get().sceneName(), "MainMenu");
     EXPECT_FLOAT_EQ(manager->audioBackground->volume, 0.2f);

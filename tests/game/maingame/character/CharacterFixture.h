@@ -2,6 +2,7 @@
 // A small level built in code: static blocks, the game's movement and speed data,
 // and a cube character under a run root, stepped frame by frame like the game.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -37,10 +38,9 @@ protected:
     void SetUp() override {
         Clear();
         Engine::Resources::SetDataRoot(std::string(BR_TEST_DATA_DIR) + "/../../data/files");
-        saveDir =
-            std::filesystem::temp_directory_path() /
-            ("br-character-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        saveDir = std::filesystem::temp_directory_path() /
+                  ("br-character-" + std::to_string(::getpid()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(saveDir);
         Engine::Settings::Open(saveDir.string());
         LoadRecord("Datas/CharacterData", GameConfig::characterGroupData);
