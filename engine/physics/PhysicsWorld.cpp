@@ -97,6 +97,7 @@ struct BodyRec {
     float appliedMass = -1;
     b2Vec2 preStepPosition{0, 0};
     float preStepAngle = 0;
+    std::vector<Ref2> members;  // colliders that joined this body (some may have left)
 };
 
 struct PairKey {
@@ -147,12 +148,14 @@ public:
     // A fresh Box2D world once nothing is left in it, so that every run starts from the
     // same state and repeats exactly.
     void NewWorld(b2Vec2 gravity) {
+        if (world_) PhysicsInternal::counters.bodySteps += world_->GetBodyCount();
         world_ = std::make_unique<b2World>(gravity);
         world_->SetAllowSleeping(false);
         world_->SetContactFilter(&filter_);
         b2BodyDef def;
         def.type = b2_staticBody;
         levelBody_ = world_->CreateBody(&def);
+        deadLevelFixtures_ = 0;
         colliders_.clear();
         bodies_.clear();
         freeColliders_.clear();
@@ -217,13 +220,20 @@ public:
             rt.pendingVelocity = V(b.body->GetLinearVelocity());
             rt.pendingAngularVelocity = b.body->GetAngularVelocity() * kRad2Deg;
         }
-        for (auto& c : colliders_)
-            if (c.alive && c.bodySlot == rt.slot) {
-                DestroyFixtures(c);
-                c.bodySlot = -1;
-                Queue(c);
-            }
-        if (b.body) world_->DestroyBody(b.body);
+        std::vector<int> members;
+        for (Ref2 m : b.members) {
+            const ColliderRec* c = Rec(m.slot);
+            if (c && c->id == m.id && c->bodySlot == rt.slot) members.push_back(m.slot);
+        }
+        std::sort(members.begin(), members.end());
+        members.erase(std::unique(members.begin(), members.end()), members.end());
+        for (int s : members) {
+            ColliderRec& c = colliders_[static_cast<size_t>(s)];
+            DestroyFixtures(c);
+            c.bodySlot = -1;
+            Queue(c);
+        }
+        if (b.body) DestroyBody(b.body);
         b = BodyRec{};
         freeBodies_.push_back(rt.slot);
         rt.slot = -1;
@@ -303,8 +313,8 @@ public:
     // ---- sync --------------------------------------------------------------
 
     bool HasWork() const {
-        return !dirtyColliders_.empty() || !dirtyBodies_.empty() || !outlineDirty_.empty() ||
-               (!restCandidates_.empty() && restCheckedAt_ != stepCount_);
+        return deadLevelFixtures_ > 0 || !dirtyColliders_.empty() || !dirtyBodies_.empty() ||
+               !outlineDirty_.empty() || (!restCandidates_.empty() && restCheckedAt_ != stepCount_);
     }
 
     void Sync() {
@@ -352,6 +362,7 @@ public:
         }
         dirtyColliders_.clear();
         RebuildOutlines();
+        PurgeLevelBody();
     }
 
     void BeforePhysics() override {
@@ -728,7 +739,7 @@ private:
     }
 
     void DestroyFixtures(ColliderRec& r) {
-        for (b2Fixture* f : r.fixtures) r.fixtureBody->DestroyFixture(f);
+        for (b2Fixture* f : r.fixtures) DestroyFixture(r.fixtureBody, f);
         r.fixtures.clear();
         r.fixtureBody = nullptr;
         r.built = false;
@@ -737,8 +748,80 @@ private:
     void DestroyOwnBody(ColliderRec& r) {
         if (!r.ownBody) return;
         if (r.fixtureBody == r.ownBody) DestroyFixtures(r);
-        world_->DestroyBody(r.ownBody);
+        DestroyBody(r.ownBody);
         r.ownBody = nullptr;
+    }
+
+    // Destroying a fixture walks its body's fixture list; the counters record each step.
+    void DestroyFixture(b2Body* body, b2Fixture* f) {
+        for (b2Fixture* g = body->GetFixtureList(); g; g = g->GetNext()) {
+            ++PhysicsInternal::counters.fixtureSteps;
+            if (g == f) break;
+        }
+        body->DestroyFixture(f);
+    }
+
+    void DestroyBody(b2Body* body) {
+        for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+            ++PhysicsInternal::counters.fixtureSteps;
+        ++PhysicsInternal::counters.bodySteps;
+        world_->DestroyBody(body);
+    }
+
+    static b2Fixture* CreateFixture(b2Body* body, const b2FixtureDef& def) {
+        ++PhysicsInternal::counters.fixtureSteps;
+        return body->CreateFixture(&def);
+    }
+    b2Fixture* CreateLevelFixture(const b2FixtureDef& def) {
+        return CreateFixture(levelBody_, def);
+    }
+
+    // Outline and proxy fixtures of the shared level body leave it in batches (see
+    // PurgeLevelBody): one at a time, each would walk the whole level's fixture list.
+    // Until then a dropped fixture belongs to no collider and takes part in nothing.
+    void DropLevelFixture(b2Fixture* f) {
+        f->GetUserData().pointer = 0;
+        ++deadLevelFixtures_;
+    }
+
+    // Runs before every step and query. A few dropped fixtures are destroyed one by one;
+    // more, and the level body is rebuilt from its live fixtures in one pass.
+    void PurgeLevelBody() {
+        constexpr size_t kOneByOne = 8;
+        if (deadLevelFixtures_ == 0) return;
+        if (deadLevelFixtures_ <= kOneByOne) {
+            std::vector<b2Fixture*> dead;
+            for (b2Fixture* f = levelBody_->GetFixtureList(); f; f = f->GetNext())
+                if (UserOf(f) == 0) dead.push_back(f);
+            for (b2Fixture* f : dead) DestroyFixture(levelBody_, f);
+        } else {
+            b2BodyDef bd;
+            bd.type = b2_staticBody;
+            b2Body* fresh = world_->CreateBody(&bd);
+            ++PhysicsInternal::counters.bodySteps;
+            std::vector<b2Fixture*> live;
+            for (b2Fixture* f = levelBody_->GetFixtureList(); f; f = f->GetNext())
+                if (UserOf(f) != 0) live.push_back(f);
+            // Oldest first, so that the new list keeps the old order.
+            for (auto it = live.rbegin(); it != live.rend(); ++it) {
+                b2Fixture* f = *it;
+                b2FixtureDef def;
+                def.shape = f->GetShape();
+                def.density = f->GetDensity();
+                def.friction = f->GetFriction();
+                def.restitution = f->GetRestitution();
+                def.isSensor = f->IsSensor();
+                def.filter = f->GetFilterData();
+                def.userData = f->GetUserData();
+                b2Fixture* copy = CreateFixture(fresh, def);
+                ColliderRec& r = colliders_[static_cast<size_t>(SlotOf(f))];
+                auto& list = KindOf(f) == Kind::Proxy ? r.proxyFixtures : r.outlineFixtures;
+                std::replace(list.begin(), list.end(), f, copy);
+            }
+            DestroyBody(levelBody_);
+            levelBody_ = fresh;
+        }
+        deadLevelFixtures_ = 0;
     }
 
     b2FixtureDef FixtureDef(int slot, Kind kind, bool sensor) const {
@@ -770,7 +853,7 @@ private:
                 c.m_p = B(s.center);
                 c.m_radius = s.radius;
                 def.shape = &c;
-                out.push_back(body->CreateFixture(&def));
+                out.push_back(CreateFixture(body, def));
                 break;
             }
             case ColliderShape::Kind::Polygon: {
@@ -781,7 +864,7 @@ private:
                     b2PolygonShape p;
                     p.Set(pts, static_cast<int32>(piece.size()));
                     def.shape = &p;
-                    out.push_back(body->CreateFixture(&def));
+                    out.push_back(CreateFixture(body, def));
                 }
                 break;
             }
@@ -797,7 +880,7 @@ private:
                     b2ChainShape chain;
                     chain.CreateChain(pts.data(), static_cast<int32>(n), prev, next);
                     def.shape = &chain;
-                    out.push_back(body->CreateFixture(&def));
+                    out.push_back(CreateFixture(body, def));
                 }
                 break;
             }
@@ -836,8 +919,9 @@ private:
             DestroyOwnBody(r);
             if (r.bodySlot >= 0 && r.bodySlot != bodySlot)
                 bodies_[static_cast<size_t>(r.bodySlot)].massDirty = true;
-            r.bodySlot = bodySlot;
             BodyRec& b = bodies_[static_cast<size_t>(bodySlot)];
+            if (r.bodySlot != bodySlot) b.members.push_back({slot, r.id});
+            r.bodySlot = bodySlot;
             GameObject& bodyObj = *rb->gameObject();
             Vec2 s = PhysicsGeometry::LossyScale2(bodyObj);
             Affine2 scale;
@@ -999,8 +1083,8 @@ private:
             v.erase(std::remove(v.begin(), v.end(), slot), v.end());
             if (v.empty()) grid_.erase(it);
         });
-        for (b2Fixture* f : r.outlineFixtures) levelBody_->DestroyFixture(f);
-        for (b2Fixture* f : r.proxyFixtures) levelBody_->DestroyFixture(f);
+        for (b2Fixture* f : r.outlineFixtures) DropLevelFixture(f);
+        for (b2Fixture* f : r.proxyFixtures) DropLevelFixture(f);
         r.outlineFixtures.clear();
         r.proxyFixtures.clear();
         r.outline.clear();
@@ -1031,7 +1115,7 @@ private:
         std::vector<const Segment*> around;
         for (int s : list) {
             ColliderRec& r = colliders_[static_cast<size_t>(s)];
-            for (b2Fixture* f : r.outlineFixtures) levelBody_->DestroyFixture(f);
+            for (b2Fixture* f : r.outlineFixtures) DropLevelFixture(f);
             r.outlineFixtures.clear();
             around.clear();
             for (const Segment& seg : r.outline) around.push_back(&seg);
@@ -1046,12 +1130,12 @@ private:
                 b2EdgeShape edge;
                 edge.SetOneSided(B(before), B(seg.a), B(seg.b), B(after));
                 def.shape = &edge;
-                r.outlineFixtures.push_back(levelBody_->CreateFixture(&def));
+                r.outlineFixtures.push_back(CreateLevelFixture(def));
                 PhysicsOutline::Ghosts(seg, around, before, after, PhysicsOutline::Seam::Straight);
                 b2EdgeShape roundEdge;
                 roundEdge.SetOneSided(B(before), B(seg.a), B(seg.b), B(after));
                 roundDef.shape = &roundEdge;
-                r.outlineFixtures.push_back(levelBody_->CreateFixture(&roundDef));
+                r.outlineFixtures.push_back(CreateLevelFixture(roundDef));
             }
         }
     }
@@ -1353,6 +1437,7 @@ private:
     Filter filter_;
     std::unique_ptr<b2World> world_;
     b2Body* levelBody_ = nullptr;
+    size_t deadLevelFixtures_ = 0;  // dropped fixtures still on levelBody_
     uint32_t matrix_[32] = {};
     std::vector<ColliderRec> colliders_;
     std::vector<BodyRec> bodies_;
