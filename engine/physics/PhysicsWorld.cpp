@@ -789,37 +789,48 @@ private:
     void PurgeLevelBody() {
         constexpr size_t kOneByOne = 8;
         if (deadLevelFixtures_ == 0) return;
+        // Box2D looks for each destroyed proxy in its buffer of proxies created or moved
+        // since the last step; finding their pairs now empties it.
+        const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
         if (deadLevelFixtures_ <= kOneByOne) {
             std::vector<b2Fixture*> dead;
             for (b2Fixture* f = levelBody_->GetFixtureList(); f; f = f->GetNext())
                 if (UserOf(f) == 0) dead.push_back(f);
             for (b2Fixture* f : dead) DestroyFixture(levelBody_, f);
         } else {
-            b2BodyDef bd;
-            bd.type = b2_staticBody;
-            b2Body* fresh = world_->CreateBody(&bd);
-            ++PhysicsInternal::counters.bodySteps;
-            std::vector<b2Fixture*> live;
-            for (b2Fixture* f = levelBody_->GetFixtureList(); f; f = f->GetNext())
-                if (UserOf(f) != 0) live.push_back(f);
-            // Oldest first, so that the new list keeps the old order.
-            for (auto it = live.rbegin(); it != live.rend(); ++it) {
-                b2Fixture* f = *it;
+            struct Kept {
                 b2FixtureDef def;
-                def.shape = f->GetShape();
-                def.density = f->GetDensity();
-                def.friction = f->GetFriction();
-                def.restitution = f->GetRestitution();
-                def.isSensor = f->IsSensor();
-                def.filter = f->GetFilterData();
-                def.userData = f->GetUserData();
-                b2Fixture* copy = CreateFixture(fresh, def);
+                b2Shape* shape;
+            };
+            b2BlockAllocator shapes;
+            std::vector<Kept> kept;
+            for (b2Fixture* f = levelBody_->GetFixtureList(); f; f = f->GetNext()) {
+                if (UserOf(f) == 0) continue;
+                Kept k;
+                k.shape = f->GetShape()->Clone(&shapes);
+                k.def.shape = k.shape;
+                k.def.density = f->GetDensity();
+                k.def.friction = f->GetFriction();
+                k.def.restitution = f->GetRestitution();
+                k.def.isSensor = f->IsSensor();
+                k.def.filter = f->GetFilterData();
+                k.def.userData = f->GetUserData();
+                kept.push_back(k);
                 ColliderRec& r = colliders_[static_cast<size_t>(SlotOf(f))];
-                auto& list = KindOf(f) == Kind::Proxy ? r.proxyFixtures : r.outlineFixtures;
-                std::replace(list.begin(), list.end(), f, copy);
+                r.proxyFixtures.clear();
+                r.outlineFixtures.clear();
             }
             DestroyBody(levelBody_);
-            levelBody_ = fresh;
+            b2BodyDef bd;
+            bd.type = b2_staticBody;
+            levelBody_ = world_->CreateBody(&bd);
+            ++PhysicsInternal::counters.bodySteps;
+            // Oldest first, so that the body and each collider keep their order.
+            for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
+                b2Fixture* f = CreateFixture(levelBody_, it->def);
+                ColliderRec& r = colliders_[static_cast<size_t>(SlotOf(f))];
+                (KindOf(f) == Kind::Proxy ? r.proxyFixtures : r.outlineFixtures).push_back(f);
+            }
         }
         deadLevelFixtures_ = 0;
     }
