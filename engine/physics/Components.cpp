@@ -122,6 +122,19 @@ void Collider2D::OnEnable() { PhysicsInternal::AddCollider(*this); }
 void Collider2D::OnDisable() { PhysicsInternal::RemoveCollider(*this); }
 void Collider2D::Refresh() { PhysicsInternal::RefreshCollider(*this); }
 
+std::string Collider2D::CheckFields() const {
+    ColliderShape s = LocalShape();
+    Vec2 lo, hi;
+    PhysicsGeometry::ShapeBounds(s, lo, hi);
+    Vec2 span = hi - lo;
+    if (!(span.x <= kMaxColliderSize) || !(span.y <= kMaxColliderSize))
+        return std::string(KindName()) + " " + PhysicsGeometry::SizeProblem(span);
+    if (!WithinWorld({lo.x, lo.y, 0}) || !WithinWorld({hi.x, hi.y, 0}))
+        return std::string(KindName()) + " reaches beyond the world's limit of ±" +
+               std::to_string(static_cast<int>(kMaxCoordinate));
+    return {};
+}
+
 Rigidbody2D* Collider2D::attachedRigidbody() const {
     return gameObject() ? PhysicsInternal::OwnerBody(*gameObject()) : nullptr;
 }

@@ -964,6 +964,15 @@ private:
             DestroyFixtures(r);
             return;
         }
+        if (Vec2 lo, hi; PhysicsGeometry::ShapeBounds(world, lo, hi),
+                         !WithinWorld({lo.x, lo.y, 0}) || !WithinWorld({hi.x, hi.y, 0})) {
+            Report(r, "reaches beyond the world's limit of ±" +
+                          std::to_string(static_cast<int>(kMaxCoordinate)));
+            if (r.merged) Unmerge(r);
+            DestroyOwnBody(r);
+            DestroyFixtures(r);
+            return;
+        }
         r.reported.clear();
         bool mergeable = !c.isTrigger && world.kind == ColliderShape::Kind::Polygon;
         if (r.merged) {
