@@ -1,0 +1,289 @@
+// Queries: ray casts and overlaps against a layer mask.
+#include <box2d/b2_distance.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace Engine::PhysicsImpl {
+
+bool PhysicsWorld::Eligible(const b2Fixture* f, uint32_t mask, const ColliderRec** out) const {
+    if (IsOutline(KindOf(f))) return false;
+    int slot = SlotOf(f);
+    if (slot < 0 || static_cast<size_t>(slot) >= colliders_.size()) return false;
+    const ColliderRec& r = colliders_[static_cast<size_t>(slot)];
+    if (!r.alive) return false;
+    int layer = r.comp->gameObject()->layer;
+    if (layer < 0 || layer > 31 || !(mask & (1u << layer))) return false;
+    if (r.comp->isTrigger && !Physics2D::queriesHitTriggers) return false;
+    *out = &r;
+    return true;
+}
+
+bool PhysicsWorld::StartsInside(const b2Fixture* f, b2Vec2 p, b2Vec2 d) {
+    const b2Transform& xf = f->GetBody()->GetTransform();
+    b2Vec2 lp = b2MulT(xf, p);
+    b2Vec2 ld = b2MulT(xf.q, d);
+    const float tol = 1e-6f;
+    if (f->GetType() == b2Shape::e_polygon) {
+        auto* poly = static_cast<const b2PolygonShape*>(f->GetShape());
+        for (int i = 0; i < poly->m_count; ++i) {
+            float s = b2Dot(poly->m_normals[i], lp - poly->m_vertices[i]);
+            if (s > tol) return false;
+            if (s > -tol && b2Dot(poly->m_normals[i], ld) >= 0) return false;
+        }
+        return true;
+    }
+    if (f->GetType() == b2Shape::e_circle) {
+        auto* c = static_cast<const b2CircleShape*>(f->GetShape());
+        b2Vec2 dd = lp - c->m_p;
+        float dist = dd.Length();
+        if (dist > c->m_radius + tol) return false;
+        if (dist > c->m_radius - tol && b2Dot(dd, ld) >= 0) return false;
+        return true;
+    }
+    return false;
+}
+
+std::vector<RaycastHit2D> PhysicsWorld::Raycast(Vec2 origin, Vec2 dir, float distance,
+                                                uint32_t mask, bool all) {
+    std::vector<RaycastHit2D> hits;
+    float len = dir.Length();
+    if (!(len > 0) || !std::isfinite(len) || !(distance > 0) || !std::isfinite(origin.x) ||
+        !std::isfinite(origin.y))
+        return hits;
+    Sync();
+    distance = std::min(distance, Physics2D::kMaxRayLength);
+    Vec2 d = dir / len;
+    b2Vec2 p1 = B(origin), p2 = B(origin + d * distance);
+    struct Found {
+        uint64_t id;
+        RaycastHit2D hit;
+    };
+    std::vector<Found> found;
+    auto add = [&](const ColliderRec& r, RaycastHit2D h) {
+        for (auto& f : found)
+            if (f.id == r.id) {
+                if (h.distance < f.hit.distance) f.hit = h;
+                return;
+            }
+        found.push_back({r.id, h});
+    };
+    // Colliders the ray starts in.
+    struct PointQuery : b2QueryCallback {
+        PhysicsWorld* sys;
+        b2Vec2 p, d;
+        uint32_t mask;
+        std::vector<const ColliderRec*> inside;
+        bool ReportFixture(b2Fixture* f) override {
+            const ColliderRec* r;
+            if (sys->Eligible(f, mask, &r) && StartsInside(f, p, d)) inside.push_back(r);
+            return true;
+        }
+    } pq;
+    pq.sys = this;
+    pq.p = p1;
+    pq.d = B(d);
+    pq.mask = mask;
+    b2AABB box;
+    box.lowerBound = p1 - b2Vec2(1e-4f, 1e-4f);
+    box.upperBound = p1 + b2Vec2(1e-4f, 1e-4f);
+    world_->QueryAABB(&pq, box);
+    for (const ColliderRec* r : pq.inside) {
+        RaycastHit2D h;
+        h.point = origin;
+        h.normal = -d;
+        h.distance = 0;
+        h.fraction = 0;
+        h.collider = r->comp;
+        add(*r, h);
+    }
+    if (!all && !found.empty()) {
+        auto best = std::min_element(found.begin(), found.end(),
+                                     [](const Found& a, const Found& b) { return a.id < b.id; });
+        hits.push_back(best->hit);
+        return hits;
+    }
+    struct RayQuery : b2RayCastCallback {
+        PhysicsWorld* sys;
+        uint32_t mask;
+        bool all;
+        std::vector<std::pair<const ColliderRec*, RaycastHit2D>> hits;
+        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
+                            float fraction) override {
+            const ColliderRec* r;
+            if (!sys->Eligible(f, mask, &r)) return -1;
+            RaycastHit2D h;
+            h.point = V(point);
+            h.normal = V(normal);
+            h.fraction = fraction;
+            h.collider = r->comp;
+            hits.push_back({r, h});
+            return all ? 1.0f : fraction;
+        }
+    } rq;
+    rq.sys = this;
+    rq.mask = mask;
+    rq.all = all;
+    world_->RayCast(&rq, p1, p2);
+    for (auto& [r, h] : rq.hits) {
+        h.distance = h.fraction * distance;
+        add(*r, h);
+    }
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        if (a.hit.distance != b.hit.distance) return a.hit.distance < b.hit.distance;
+        return a.id < b.id;
+    });
+    for (auto& f : found) {
+        hits.push_back(f.hit);
+        if (!all) break;
+    }
+    return hits;
+}
+
+std::vector<Collider2D*> PhysicsWorld::Overlap(const b2Shape& shape, float queryRadius,
+                                               uint32_t mask, bool all) {
+    std::vector<Collider2D*> out;
+    Sync();
+    b2Transform identity;
+    identity.SetIdentity();
+    b2AABB box;
+    shape.ComputeAABB(&box, identity, 0);
+    struct Query : b2QueryCallback {
+        PhysicsWorld* sys;
+        const b2Shape* shape;
+        float radius;
+        uint32_t mask;
+        std::vector<const ColliderRec*> found;
+        bool ReportFixture(b2Fixture* f) override {
+            const ColliderRec* r;
+            if (!sys->Eligible(f, mask, &r)) return true;
+            for (auto* g : found)
+                if (g == r) return true;
+            b2Transform id;
+            id.SetIdentity();
+            float other = f->GetType() == b2Shape::e_circle ? f->GetShape()->m_radius : 0;
+            for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+                b2DistanceInput in;
+                in.proxyA.Set(shape, 0);
+                in.proxyB.Set(f->GetShape(), i);
+                in.transformA = id;
+                in.transformB = f->GetBody()->GetTransform();
+                in.useRadii = false;
+                b2SimplexCache cache;
+                cache.count = 0;
+                b2DistanceOutput o;
+                b2Distance(&o, &cache, &in);
+                if (o.distance <= radius + other + 1e-6f) {
+                    found.push_back(r);
+                    break;
+                }
+            }
+            return true;
+        }
+    } q;
+    q.sys = this;
+    q.shape = &shape;
+    q.radius = queryRadius;
+    q.mask = mask;
+    world_->QueryAABB(&q, box);
+    std::sort(q.found.begin(), q.found.end(),
+              [](const ColliderRec* a, const ColliderRec* b) { return a->id < b->id; });
+    for (auto* r : q.found) {
+        out.push_back(r->comp);
+        if (!all) break;
+    }
+    return out;
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vec2 p, uint32_t mask) {
+    std::vector<Collider2D*> out;
+    Sync();
+    struct Query : b2QueryCallback {
+        PhysicsWorld* sys;
+        b2Vec2 p;
+        uint32_t mask;
+        std::vector<const ColliderRec*> found;
+        bool ReportFixture(b2Fixture* f) override {
+            const ColliderRec* r;
+            if (sys->Eligible(f, mask, &r) && f->TestPoint(p)) found.push_back(r);
+            return true;
+        }
+    } q;
+    q.sys = this;
+    q.p = B(p);
+    q.mask = mask;
+    b2AABB box;
+    box.lowerBound = q.p - b2Vec2(1e-4f, 1e-4f);
+    box.upperBound = q.p + b2Vec2(1e-4f, 1e-4f);
+    world_->QueryAABB(&q, box);
+    std::sort(q.found.begin(), q.found.end(),
+              [](const ColliderRec* a, const ColliderRec* b) { return a->id < b->id; });
+    for (auto* r : q.found) out.push_back(r->comp);
+    return out;
+}
+
+}  // namespace Engine::PhysicsImpl
+
+namespace Engine {
+
+using PhysicsImpl::B;
+using PhysicsImpl::Sys;
+
+bool Physics2D::queriesHitTriggers = true;
+
+RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t mask) {
+    auto hits = Sys().Raycast(origin, direction, distance, mask, false);
+    return hits.empty() ? RaycastHit2D{} : hits.front();
+}
+
+std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, float distance,
+                                                uint32_t mask) {
+    return Sys().Raycast(origin, direction, distance, mask, true);
+}
+
+Collider2D* Physics2D::OverlapPoint(Vec2 point, uint32_t mask) {
+    auto v = Sys().OverlapPoint(point, mask);
+    return v.empty() ? nullptr : v.front();
+}
+
+namespace {
+std::vector<Collider2D*> CircleQuery(Vec2 center, float radius, uint32_t mask, bool all) {
+    if (!(radius >= 0) || !std::isfinite(radius) || !std::isfinite(center.x) ||
+        !std::isfinite(center.y))
+        return {};
+    b2CircleShape c;
+    c.m_p = B(center);
+    c.m_radius = radius;
+    return Sys().Overlap(c, radius, mask, all);
+}
+
+std::vector<Collider2D*> BoxQuery(Vec2 center, Vec2 size, float angle, uint32_t mask, bool all) {
+    if (!(size.x > 0) || !(size.y > 0) || !std::isfinite(size.x) || !std::isfinite(size.y) ||
+        !std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(angle))
+        return {};
+    b2PolygonShape box;
+    box.SetAsBox(std::max(size.x * 0.5f, b2_linearSlop), std::max(size.y * 0.5f, b2_linearSlop),
+                 B(center), angle * kDeg2Rad);
+    return Sys().Overlap(box, 0, mask, all);
+}
+}  // namespace
+
+Collider2D* Physics2D::OverlapCircle(Vec2 center, float radius, uint32_t mask) {
+    auto v = CircleQuery(center, radius, mask, false);
+    return v.empty() ? nullptr : v.front();
+}
+std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 center, float radius, uint32_t mask) {
+    return CircleQuery(center, radius, mask, true);
+}
+Collider2D* Physics2D::OverlapBox(Vec2 center, Vec2 size, float angle, uint32_t mask) {
+    auto v = BoxQuery(center, size, angle, mask, false);
+    return v.empty() ? nullptr : v.front();
+}
+std::vector<Collider2D*> Physics2D::OverlapBoxAll(Vec2 center, Vec2 size, float angle,
+                                                  uint32_t mask) {
+    return BoxQuery(center, size, angle, mask, true);
+}
+
+}  // namespace Engine
