@@ -90,6 +90,19 @@ void ForgetTheRun(const std::string& data) {
     Engine::Settings::Open(Temp("br_bench_level_save").string());
 }
 
+// Frames of play until kPlaySteps fixed steps have run or the level is complete.
+__attribute__((noinline)) void Play(App::InputPlayer& player, double start, uint64_t step0) {
+    auto& world = Engine::World::Get();
+    auto& clock = Engine::Time::detail::clock();
+    while (clock.fixedStepCount - step0 < kPlaySteps) {
+        player.Advance(Engine::Time::time() + 1.0 / 60 - start, [](bool down) {
+            Engine::Input::InjectKey(Engine::Input::Key::Space, down);
+        });
+        world.Frame(1.0 / 60);
+        if (Bontu::MainGame::LevelController::Summary().completed) break;
+    }
+}
+
 // Whole-game fixed steps of level 1 played by its replay, timed from the first frame of
 // play; the start-up and level load before it are not timed.
 void BM_LevelOneGameStep(benchmark::State& state) {
@@ -129,13 +142,7 @@ void BM_LevelOneGameStep(benchmark::State& state) {
         world.Frame(1.0 / 60);  // the first frame of play
         uint64_t step0 = clock.fixedStepCount;
         auto t0 = std::chrono::steady_clock::now();
-        while (started && clock.fixedStepCount - step0 < kPlaySteps) {
-            player.Advance(Engine::Time::time() + 1.0 / 60 - start, [](bool down) {
-                Engine::Input::InjectKey(Engine::Input::Key::Space, down);
-            });
-            world.Frame(1.0 / 60);
-            if (Bontu::MainGame::LevelController::Summary().completed) break;
-        }
+        if (started) Play(player, start, step0);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         steps += static_cast<int64_t>(clock.fixedStepCount - step0);
         Bontu::Config::EventsConfig::RemoveStartGameEvent(id);

@@ -54,7 +54,11 @@ void PhysicsWorld::Report(ColliderRec& r, const std::string& problem) {
 }
 
 void PhysicsWorld::DestroyFixtures(ColliderRec& r) {
-    for (b2Fixture* f : r.fixtures) DestroyFixture(r.fixtureBody, f);
+    for (b2Fixture* f : r.fixtures)
+        if (r.fixtureBody == levelBody_)
+            DropLevelFixture(f);
+        else
+            DestroyFixture(r.fixtureBody, f);
     r.fixtures.clear();
     r.fixtureBody = nullptr;
     r.built = false;
@@ -129,6 +133,7 @@ void PhysicsWorld::PurgeLevelBody() {
             ColliderRec& r = colliders_[static_cast<size_t>(SlotOf(f))];
             r.proxyFixtures.clear();
             r.outlineFixtures.clear();
+            if (KindOf(f) == Kind::Solid) r.fixtures.clear();
         }
         DestroyBody(levelBody_);
         b2BodyDef bd;
@@ -139,7 +144,17 @@ void PhysicsWorld::PurgeLevelBody() {
         for (auto it = kept.rbegin(); it != kept.rend(); ++it) {
             b2Fixture* f = CreateFixture(levelBody_, it->def);
             ColliderRec& r = colliders_[static_cast<size_t>(SlotOf(f))];
-            (KindOf(f) == Kind::Proxy ? r.proxyFixtures : r.outlineFixtures).push_back(f);
+            switch (KindOf(f)) {
+                case Kind::Solid:
+                    r.fixtures.push_back(f);
+                    r.fixtureBody = levelBody_;
+                    break;
+                case Kind::Proxy:
+                    r.proxyFixtures.push_back(f);
+                    break;
+                default:
+                    r.outlineFixtures.push_back(f);
+            }
         }
     }
     deadLevelFixtures_ = 0;
@@ -293,10 +308,16 @@ void PhysicsWorld::UpdateCollider(int slot) {
     }
     if (r.moved) r.lastMoved = stepCount_;
     r.moved = false;
-    if (mergeable && stepCount_ - r.lastMoved >= kRestSteps) {
+    if (stepCount_ - r.lastMoved >= kRestSteps) {
         DestroyOwnBody(r);
-        DestroyFixtures(r);
-        Merge(slot, world);
+        if (mergeable) {
+            DestroyFixtures(r);
+            Merge(slot, world);
+        } else {
+            // Resting triggers, circles and chains share the level body: a body each
+            // would cost every step of the world.
+            BuildFixtures(r, slot, levelBody_, world);
+        }
         return;
     }
     // A piece of its own at the object's pose until it rests.
@@ -324,7 +345,7 @@ void PhysicsWorld::UpdateCollider(int slot) {
         r.ownBody->SetTransform(B(pos), angle);
     }
     BuildFixtures(r, slot, r.ownBody, shape);
-    if (mergeable && !r.restCandidate) {
+    if (!r.restCandidate) {
         r.restCandidate = true;
         restCandidates_.push_back({slot, r.id});
     }

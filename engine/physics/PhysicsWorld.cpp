@@ -91,7 +91,8 @@ void PhysicsWorld::Sync() {
         for (size_t i = 0; i < restCandidates_.size(); ++i) {
             Ref2 r = restCandidates_[i];
             ColliderRec& c = colliders_[static_cast<size_t>(r.slot)];
-            if (!c.alive || c.id != r.id || c.merged || c.bodySlot >= 0) {
+            if (!c.alive || c.id != r.id || c.merged || c.bodySlot >= 0 ||
+                (c.built && c.fixtureBody == levelBody_)) {
                 if (c.alive && c.id == r.id) c.restCandidate = false;
                 continue;
             }
