@@ -43,7 +43,10 @@ void PhysicsWorld::RemoveCollider(Collider2D& c) {
 }
 
 void PhysicsWorld::Refresh(Collider2D& c) {
-    if (c.runtime().slot >= 0) Queue(colliders_[static_cast<size_t>(c.runtime().slot)]);
+    if (c.runtime().slot < 0) return;
+    ColliderRec& r = colliders_[static_cast<size_t>(c.runtime().slot)];
+    r.reshape = true;
+    Queue(r);
 }
 
 void PhysicsWorld::Report(ColliderRec& r, const std::string& problem) {
@@ -245,7 +248,6 @@ void PhysicsWorld::UpdateCollider(int slot) {
     Collider2D& c = *r.comp;
     GameObject& obj = *c.gameObject();
     Rigidbody2D* rb = PhysicsInternal::OwnerBody(obj);
-    ColliderShape local = c.LocalShape();
     std::string problem;
     if (rb) {
         int bodySlot = rb->runtime().slot;
@@ -261,9 +263,20 @@ void PhysicsWorld::UpdateCollider(int slot) {
         Affine2 scale;
         scale.m00 = s.x;
         scale.m11 = s.y;
+        Affine2 frame = scale * PhysicsGeometry::RelativeAffine(obj, bodyObj);
+        // A body moved with its colliders leaves their shapes as they are; a changed
+        // shape comes through Refresh.
+        bool reshape = r.reshape;
+        r.reshape = false;
+        if (r.built && r.fixtureBody == b.body && r.builtTrigger == c.isTrigger &&
+            frame == r.builtFrame && !reshape)
+            return;
+        ColliderShape local = c.LocalShape();
+        if (r.built && r.fixtureBody == b.body && r.builtTrigger == c.isTrigger &&
+            frame == r.builtFrame && SameShape(local, r.builtLocal))
+            return;
         ColliderShape shape;
-        if (!PhysicsGeometry::TransformShape(
-                local, scale * PhysicsGeometry::RelativeAffine(obj, bodyObj), shape, problem)) {
+        if (!PhysicsGeometry::TransformShape(local, frame, shape, problem)) {
             Report(r, problem);
             DestroyFixtures(r);
             b.massDirty = true;
@@ -271,6 +284,8 @@ void PhysicsWorld::UpdateCollider(int slot) {
         }
         r.reported.clear();
         BuildFixtures(r, slot, b.body, shape);
+        r.builtLocal = std::move(local);
+        r.builtFrame = frame;
         return;
     }
     if (r.bodySlot >= 0) {
@@ -278,6 +293,7 @@ void PhysicsWorld::UpdateCollider(int slot) {
         bodies_[static_cast<size_t>(r.bodySlot)].massDirty = true;
         r.bodySlot = -1;
     }
+    ColliderShape local = c.LocalShape();
     ColliderShape world;
     if (!PhysicsGeometry::TransformShape(local, PhysicsGeometry::WorldAffine(obj), world,
                                          problem)) {

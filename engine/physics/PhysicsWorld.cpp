@@ -42,16 +42,20 @@ void PhysicsWorld::OnMoved(Transform& t) {
 
 void PhysicsWorld::MarkMoved(GameObject& obj) {
     if (obj.subtreeMarks() == 0) return;  // no body or collider below
-    for (auto& cp : obj.components()) {
-        Component* comp = cp.get();
+    int own = obj.subtreeMarks();
+    for (auto* ch : obj.children()) own -= ch->subtreeMarks();
+    for (size_t i = 0; own > 0 && i < obj.components().size(); ++i) {
+        Component* comp = obj.components()[i].get();
         if (auto* c = dynamic_cast<Collider2D*>(comp)) {
             if (c->runtime().slot >= 0) {
+                --own;
                 ColliderRec& r = colliders_[static_cast<size_t>(c->runtime().slot)];
                 r.moved = true;
                 Queue(r);
             }
         } else if (auto* rb = dynamic_cast<Rigidbody2D*>(comp)) {
             if (rb->runtime().slot >= 0) {
+                --own;
                 BodyRec& b = bodies_[static_cast<size_t>(rb->runtime().slot)];
                 if (!b.queued) {
                     b.queued = true;

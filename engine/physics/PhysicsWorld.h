@@ -61,12 +61,16 @@ struct ColliderRec {
     bool alive = false;
     bool queued = false;
     bool moved = false;
+    bool reshape = false;  // fields changed by code (Refresh)
     bool restCandidate = false;
     int bodySlot = -1;
     b2Body* ownBody = nullptr;
     b2Body* fixtureBody = nullptr;
     std::vector<b2Fixture*> fixtures;
     ColliderShape shape;  // as built, in the frame of fixtureBody
+    // On a body: the local shape and its frame in the body's that `shape` came from.
+    ColliderShape builtLocal;
+    Affine2 builtFrame;
     bool built = false;
     bool builtTrigger = false;
     int layer = 0;
