@@ -175,12 +175,21 @@ public:
 
     // The start of a ray lies inside the fixture, or on its surface heading inwards.
     static bool StartsInside(const b2Fixture* f, b2Vec2 p, b2Vec2 d);
-    std::vector<RaycastHit2D> Raycast(Vec2 origin, Vec2 dir, float distance, uint32_t mask,
-                                      bool all);
+    RaycastHit2D RaycastFirst(Vec2 origin, Vec2 dir, float distance, uint32_t mask);
+    std::vector<RaycastHit2D> RaycastAll(Vec2 origin, Vec2 dir, float distance, uint32_t mask);
     std::vector<Collider2D*> Overlap(const b2Shape& shape, float queryRadius, uint32_t mask,
                                      bool all);
     std::vector<Collider2D*> OverlapPoint(Vec2 p, uint32_t mask);
 
+private:
+    // Syncs and normalises a ray; false when it can hit nothing.
+    bool RayInput(Vec2 origin, Vec2 dir, float& distance, Vec2& d);
+    template <class F>
+    void StartsIn(b2Vec2 p, b2Vec2 d, uint32_t mask, F&& f);
+    template <class F>
+    void HitsAlong(b2Vec2 p1, b2Vec2 p2, uint32_t mask, bool all, F&& f);
+
+public:
     // ---- settings ----------------------------------------------------------
 
     void ResetMatrix();

@@ -46,16 +46,103 @@ bool PhysicsWorld::StartsInside(const b2Fixture* f, b2Vec2 p, b2Vec2 d) {
     return false;
 }
 
-std::vector<RaycastHit2D> PhysicsWorld::Raycast(Vec2 origin, Vec2 dir, float distance,
-                                                uint32_t mask, bool all) {
-    std::vector<RaycastHit2D> hits;
+bool PhysicsWorld::RayInput(Vec2 origin, Vec2 dir, float& distance, Vec2& d) {
     float len = dir.Length();
     if (!(len > 0) || !std::isfinite(len) || !(distance > 0) || !std::isfinite(origin.x) ||
         !std::isfinite(origin.y))
-        return hits;
+        return false;
     Sync();
     distance = std::min(distance, Physics2D::kMaxRayLength);
-    Vec2 d = dir / len;
+    d = dir / len;
+    return true;
+}
+
+// Colliders a ray from `p` along `d` starts in, each reported to `f`.
+template <class F>
+void PhysicsWorld::StartsIn(b2Vec2 p, b2Vec2 d, uint32_t mask, F&& f) {
+    struct PointQuery : b2QueryCallback {
+        PhysicsWorld* sys;
+        b2Vec2 p, d;
+        uint32_t mask;
+        F* report;
+        bool ReportFixture(b2Fixture* fx) override {
+            const ColliderRec* r;
+            if (sys->Eligible(fx, mask, &r) && StartsInside(fx, p, d)) (*report)(*r);
+            return true;
+        }
+    } pq;
+    pq.sys = this;
+    pq.p = p;
+    pq.d = d;
+    pq.mask = mask;
+    pq.report = &f;
+    b2AABB box;
+    box.lowerBound = p - b2Vec2(1e-4f, 1e-4f);
+    box.upperBound = p + b2Vec2(1e-4f, 1e-4f);
+    world_->QueryAABB(&pq, box);
+}
+
+// Every hit along a ray, clipped to the nearest so far unless `all`, each reported to `f`
+// with its fraction.
+template <class F>
+void PhysicsWorld::HitsAlong(b2Vec2 p1, b2Vec2 p2, uint32_t mask, bool all, F&& f) {
+    struct RayQuery : b2RayCastCallback {
+        PhysicsWorld* sys;
+        uint32_t mask;
+        bool all;
+        F* report;
+        float ReportFixture(b2Fixture* fx, const b2Vec2& point, const b2Vec2& normal,
+                            float fraction) override {
+            const ColliderRec* r;
+            if (!sys->Eligible(fx, mask, &r)) return -1;
+            RaycastHit2D h;
+            h.point = V(point);
+            h.normal = V(normal);
+            h.fraction = fraction;
+            h.collider = r->comp;
+            (*report)(*r, h);
+            return all ? 1.0f : fraction;
+        }
+    } rq;
+    rq.sys = this;
+    rq.mask = mask;
+    rq.all = all;
+    rq.report = &f;
+    world_->RayCast(&rq, p1, p2);
+}
+
+RaycastHit2D PhysicsWorld::RaycastFirst(Vec2 origin, Vec2 dir, float distance, uint32_t mask) {
+    Vec2 d;
+    if (!RayInput(origin, dir, distance, d)) return {};
+    b2Vec2 p1 = B(origin), p2 = B(origin + d * distance);
+    // The oldest collider the ray starts in, else the nearest hit (the oldest of equals).
+    const ColliderRec* best = nullptr;
+    RaycastHit2D hit;
+    StartsIn(p1, B(d), mask, [&](const ColliderRec& r) {
+        if (best && best->id <= r.id) return;
+        best = &r;
+        hit.point = origin;
+        hit.normal = -d;
+        hit.distance = 0;
+        hit.fraction = 0;
+        hit.collider = r.comp;
+    });
+    if (best) return hit;
+    HitsAlong(p1, p2, mask, false, [&](const ColliderRec& r, RaycastHit2D h) {
+        h.distance = h.fraction * distance;
+        if (best && (h.distance > hit.distance || (h.distance == hit.distance && best->id <= r.id)))
+            return;
+        best = &r;
+        hit = h;
+    });
+    return hit;
+}
+
+std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 dir, float distance,
+                                                   uint32_t mask) {
+    std::vector<RaycastHit2D> hits;
+    Vec2 d;
+    if (!RayInput(origin, dir, distance, d)) return hits;
     b2Vec2 p1 = B(origin), p2 = B(origin + d * distance);
     struct Found {
         uint64_t id;
@@ -70,75 +157,24 @@ std::vector<RaycastHit2D> PhysicsWorld::Raycast(Vec2 origin, Vec2 dir, float dis
             }
         found.push_back({r.id, h});
     };
-    // Colliders the ray starts in.
-    struct PointQuery : b2QueryCallback {
-        PhysicsWorld* sys;
-        b2Vec2 p, d;
-        uint32_t mask;
-        std::vector<const ColliderRec*> inside;
-        bool ReportFixture(b2Fixture* f) override {
-            const ColliderRec* r;
-            if (sys->Eligible(f, mask, &r) && StartsInside(f, p, d)) inside.push_back(r);
-            return true;
-        }
-    } pq;
-    pq.sys = this;
-    pq.p = p1;
-    pq.d = B(d);
-    pq.mask = mask;
-    b2AABB box;
-    box.lowerBound = p1 - b2Vec2(1e-4f, 1e-4f);
-    box.upperBound = p1 + b2Vec2(1e-4f, 1e-4f);
-    world_->QueryAABB(&pq, box);
-    for (const ColliderRec* r : pq.inside) {
+    StartsIn(p1, B(d), mask, [&](const ColliderRec& r) {
         RaycastHit2D h;
         h.point = origin;
         h.normal = -d;
         h.distance = 0;
         h.fraction = 0;
-        h.collider = r->comp;
-        add(*r, h);
-    }
-    if (!all && !found.empty()) {
-        auto best = std::min_element(found.begin(), found.end(),
-                                     [](const Found& a, const Found& b) { return a.id < b.id; });
-        hits.push_back(best->hit);
-        return hits;
-    }
-    struct RayQuery : b2RayCastCallback {
-        PhysicsWorld* sys;
-        uint32_t mask;
-        bool all;
-        std::vector<std::pair<const ColliderRec*, RaycastHit2D>> hits;
-        float ReportFixture(b2Fixture* f, const b2Vec2& point, const b2Vec2& normal,
-                            float fraction) override {
-            const ColliderRec* r;
-            if (!sys->Eligible(f, mask, &r)) return -1;
-            RaycastHit2D h;
-            h.point = V(point);
-            h.normal = V(normal);
-            h.fraction = fraction;
-            h.collider = r->comp;
-            hits.push_back({r, h});
-            return all ? 1.0f : fraction;
-        }
-    } rq;
-    rq.sys = this;
-    rq.mask = mask;
-    rq.all = all;
-    world_->RayCast(&rq, p1, p2);
-    for (auto& [r, h] : rq.hits) {
+        h.collider = r.comp;
+        add(r, h);
+    });
+    HitsAlong(p1, p2, mask, true, [&](const ColliderRec& r, RaycastHit2D h) {
         h.distance = h.fraction * distance;
-        add(*r, h);
-    }
+        add(r, h);
+    });
     std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
         if (a.hit.distance != b.hit.distance) return a.hit.distance < b.hit.distance;
         return a.id < b.id;
     });
-    for (auto& f : found) {
-        hits.push_back(f.hit);
-        if (!all) break;
-    }
+    for (auto& f : found) hits.push_back(f.hit);
     return hits;
 }
 
@@ -234,13 +270,12 @@ using PhysicsImpl::Sys;
 bool Physics2D::queriesHitTriggers = true;
 
 RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t mask) {
-    auto hits = Sys().Raycast(origin, direction, distance, mask, false);
-    return hits.empty() ? RaycastHit2D{} : hits.front();
+    return Sys().RaycastFirst(origin, direction, distance, mask);
 }
 
 std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, float distance,
                                                 uint32_t mask) {
-    return Sys().Raycast(origin, direction, distance, mask, true);
+    return Sys().RaycastAll(origin, direction, distance, mask);
 }
 
 Collider2D* Physics2D::OverlapPoint(Vec2 point, uint32_t mask) {
