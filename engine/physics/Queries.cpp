@@ -83,32 +83,42 @@ void PhysicsWorld::StartsIn(b2Vec2 p, b2Vec2 d, uint32_t mask, F&& f) {
 }
 
 // Every hit along a ray, clipped to the nearest so far unless `all`, each reported to `f`
-// with its fraction.
+// with its fraction. Walks the broadphase itself so that fixtures no query sees (outlines,
+// other layers) are skipped before their shapes are tested.
 template <class F>
 void PhysicsWorld::HitsAlong(b2Vec2 p1, b2Vec2 p2, uint32_t mask, bool all, F&& f) {
-    struct RayQuery : b2RayCastCallback {
+    struct RayQuery {
+        const b2BroadPhase* broadPhase;
         PhysicsWorld* sys;
         uint32_t mask;
         bool all;
         F* report;
-        float ReportFixture(b2Fixture* fx, const b2Vec2& point, const b2Vec2& normal,
-                            float fraction) override {
+        float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+            auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
+            b2Fixture* fx = proxy->fixture;
             const ColliderRec* r;
-            if (!sys->Eligible(fx, mask, &r)) return -1;
+            if (!sys->Eligible(fx, mask, &r)) return input.maxFraction;
+            b2RayCastOutput out;
+            if (!fx->RayCast(&out, input, proxy->childIndex)) return input.maxFraction;
             RaycastHit2D h;
-            h.point = V(point);
-            h.normal = V(normal);
-            h.fraction = fraction;
+            h.point = V((1.0f - out.fraction) * input.p1 + out.fraction * input.p2);
+            h.normal = V(out.normal);
+            h.fraction = out.fraction;
             h.collider = r->comp;
             (*report)(*r, h);
-            return all ? 1.0f : fraction;
+            return all ? input.maxFraction : out.fraction;
         }
     } rq;
+    rq.broadPhase = &world_->GetContactManager().m_broadPhase;
     rq.sys = this;
     rq.mask = mask;
     rq.all = all;
     rq.report = &f;
-    world_->RayCast(&rq, p1, p2);
+    b2RayCastInput input;
+    input.p1 = p1;
+    input.p2 = p2;
+    input.maxFraction = 1.0f;
+    rq.broadPhase->RayCast(&rq, input);
 }
 
 RaycastHit2D PhysicsWorld::RaycastFirst(Vec2 origin, Vec2 dir, float distance, uint32_t mask) {
