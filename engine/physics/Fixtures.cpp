@@ -79,19 +79,24 @@ void PhysicsWorld::DestroyFixture(b2Body* body, b2Fixture* f) {
         ++PhysicsInternal::counters.fixtureSteps;
         if (g == f) break;
     }
+    RemoveQueryProxies(f);
     body->DestroyFixture(f);
 }
 
 void PhysicsWorld::DestroyBody(b2Body* body) {
-    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext())
+    for (b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
         ++PhysicsInternal::counters.fixtureSteps;
+        RemoveQueryProxies(f);
+    }
     ++PhysicsInternal::counters.bodySteps;
     world_->DestroyBody(body);
 }
 
 b2Fixture* PhysicsWorld::CreateFixture(b2Body* body, const b2FixtureDef& def) {
     ++PhysicsInternal::counters.fixtureSteps;
-    return body->CreateFixture(&def);
+    b2Fixture* f = body->CreateFixture(&def);
+    AddQueryProxies(f);
+    return f;
 }
 
 b2Fixture* PhysicsWorld::CreateLevelFixture(const b2FixtureDef& def) {
@@ -99,6 +104,7 @@ b2Fixture* PhysicsWorld::CreateLevelFixture(const b2FixtureDef& def) {
 }
 
 void PhysicsWorld::DropLevelFixture(b2Fixture* f) {
+    RemoveQueryProxies(f);
     f->GetUserData().pointer = 0;
     ++deadLevelFixtures_;
 }
@@ -359,6 +365,7 @@ void PhysicsWorld::UpdateCollider(int slot) {
     } else if (r.ownBody->GetPosition().x != pos.x || r.ownBody->GetPosition().y != pos.y ||
                r.ownBody->GetAngle() != angle) {
         r.ownBody->SetTransform(B(pos), angle);
+        queryPosesStale_ = true;
     }
     BuildFixtures(r, slot, r.ownBody, shape);
     if (!r.restCandidate) {

@@ -15,6 +15,10 @@ void PhysicsWorld::NewWorld(b2Vec2 gravity) {
     def.type = b2_staticBody;
     levelBody_ = world_->CreateBody(&def);
     deadLevelFixtures_ = 0;
+    queryTree_ = std::make_unique<b2DynamicTree>();
+    queryLeaves_.clear();
+    queryProxies_.clear();
+    queryPosesStale_ = false;
     colliders_.clear();
     bodies_.clear();
     freeColliders_.clear();
@@ -85,6 +89,7 @@ void PhysicsWorld::Sync() {
         const b2Transform& xf = b.body->GetTransform();
         if (xf.p.x != pos.x || xf.p.y != pos.y || b.body->GetAngle() != angle) {
             b.body->SetTransform(B(pos), angle);
+            queryPosesStale_ = true;
             b.body->SetAwake(true);
         }
     }
@@ -152,6 +157,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
         ZeroFrozenVelocity(b);
     }
     world_->Step(dt, 8, 3);
+    queryPosesStale_ = true;
     ++stepCount_;
     suppressHook_ = true;
     for (auto& b : bodies_) {

@@ -182,6 +182,12 @@ public:
     std::vector<Collider2D*> OverlapPoint(Vec2 p, uint32_t mask);
 
 private:
+    void AddQueryProxies(b2Fixture* f);
+    void RemoveQueryProxies(b2Fixture* f);
+    // Syncs the world and moves the query proxies of every body that may have moved.
+    void PrepareQueries();
+    template <class Q>
+    void QueryTree(Q& q, const b2AABB& box);
     // Syncs and normalises a ray; false when it can hit nothing.
     bool RayInput(Vec2 origin, Vec2 dir, float& distance, Vec2& d);
     template <class F>
@@ -250,7 +256,7 @@ private:
     // Destroying a fixture walks its body's fixture list; the counters record each step.
     void DestroyFixture(b2Body* body, b2Fixture* f);
     void DestroyBody(b2Body* body);
-    static b2Fixture* CreateFixture(b2Body* body, const b2FixtureDef& def);
+    b2Fixture* CreateFixture(b2Body* body, const b2FixtureDef& def);
     b2Fixture* CreateLevelFixture(const b2FixtureDef& def);
 
     // Outline and proxy fixtures of the shared level body leave it in batches (see
@@ -337,6 +343,16 @@ private:
     std::unique_ptr<b2World> world_;
     b2Body* levelBody_ = nullptr;
     size_t deadLevelFixtures_ = 0;  // dropped fixtures still on levelBody_
+    // Queries walk a tree of their own holding only the fixtures they can see (solid
+    // shapes and the level's stand-ins, no outline edges), a fraction of all fixtures.
+    struct QueryLeaf {
+        b2Fixture* fixture = nullptr;
+        int child = 0;
+    };
+    std::unique_ptr<b2DynamicTree> queryTree_;
+    std::vector<QueryLeaf> queryLeaves_;  // by proxy id of queryTree_
+    std::unordered_map<b2Fixture*, std::vector<int>> queryProxies_;
+    bool queryPosesStale_ = false;  // bodies moved since their query proxies were placed
     uint32_t matrix_[32] = {};
     std::vector<ColliderRec> colliders_;
     std::vector<BodyRec> bodies_;

@@ -46,12 +46,70 @@ bool PhysicsWorld::StartsInside(const b2Fixture* f, b2Vec2 p, b2Vec2 d) {
     return false;
 }
 
+void PhysicsWorld::AddQueryProxies(b2Fixture* f) {
+    if (UserOf(f) == 0 || IsOutline(KindOf(f))) return;
+    auto& ids = queryProxies_[f];
+    const b2Transform& xf = f->GetBody()->GetTransform();
+    for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, xf, i);
+        int id = queryTree_->CreateProxy(box, nullptr);
+        if (queryLeaves_.size() <= static_cast<size_t>(id))
+            queryLeaves_.resize(static_cast<size_t>(id) + 1);
+        queryLeaves_[static_cast<size_t>(id)] = {f, i};
+        ids.push_back(id);
+    }
+}
+
+void PhysicsWorld::RemoveQueryProxies(b2Fixture* f) {
+    auto it = queryProxies_.find(f);
+    if (it == queryProxies_.end()) return;
+    for (int id : it->second) {
+        queryTree_->DestroyProxy(id);
+        queryLeaves_[static_cast<size_t>(id)] = {};
+    }
+    queryProxies_.erase(it);
+}
+
+void PhysicsWorld::PrepareQueries() {
+    Sync();
+    if (!queryPosesStale_) return;
+    queryPosesStale_ = false;
+    // Resting level geometry is all on the level body, which never moves.
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        if (b == levelBody_) continue;
+        const b2Transform& xf = b->GetTransform();
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            auto it = queryProxies_.find(f);
+            if (it == queryProxies_.end()) continue;
+            for (int id : it->second) {
+                b2AABB box;
+                f->GetShape()->ComputeAABB(&box, xf, queryLeaves_[static_cast<size_t>(id)].child);
+                queryTree_->MoveProxy(id, box, b2Vec2_zero);
+            }
+        }
+    }
+}
+
+// Reports every query-visible fixture whose proxy overlaps `box` to q.ReportFixture.
+template <class Q>
+void PhysicsWorld::QueryTree(Q& q, const b2AABB& box) {
+    struct Walk {
+        PhysicsWorld* sys;
+        Q* q;
+        bool QueryCallback(int32 id) {
+            return q->ReportFixture(sys->queryLeaves_[static_cast<size_t>(id)].fixture);
+        }
+    } walk{this, &q};
+    queryTree_->Query(&walk, box);
+}
+
 bool PhysicsWorld::RayInput(Vec2 origin, Vec2 dir, float& distance, Vec2& d) {
     float len = dir.Length();
     if (!(len > 0) || !std::isfinite(len) || !(distance > 0) || !std::isfinite(origin.x) ||
         !std::isfinite(origin.y))
         return false;
-    Sync();
+    PrepareQueries();
     distance = std::min(distance, Physics2D::kMaxRayLength);
     d = dir / len;
     return true;
@@ -79,27 +137,24 @@ void PhysicsWorld::StartsIn(b2Vec2 p, b2Vec2 d, uint32_t mask, F&& f) {
     b2AABB box;
     box.lowerBound = p - b2Vec2(1e-4f, 1e-4f);
     box.upperBound = p + b2Vec2(1e-4f, 1e-4f);
-    world_->QueryAABB(&pq, box);
+    QueryTree(pq, box);
 }
 
 // Every hit along a ray, clipped to the nearest so far unless `all`, each reported to `f`
-// with its fraction. Walks the broadphase itself so that fixtures no query sees (outlines,
-// other layers) are skipped before their shapes are tested.
+// with its fraction.
 template <class F>
 void PhysicsWorld::HitsAlong(b2Vec2 p1, b2Vec2 p2, uint32_t mask, bool all, F&& f) {
     struct RayQuery {
-        const b2BroadPhase* broadPhase;
         PhysicsWorld* sys;
         uint32_t mask;
         bool all;
         F* report;
         float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
-            auto* proxy = static_cast<b2FixtureProxy*>(broadPhase->GetUserData(proxyId));
-            b2Fixture* fx = proxy->fixture;
+            const QueryLeaf& leaf = sys->queryLeaves_[static_cast<size_t>(proxyId)];
             const ColliderRec* r;
-            if (!sys->Eligible(fx, mask, &r)) return input.maxFraction;
+            if (!sys->Eligible(leaf.fixture, mask, &r)) return input.maxFraction;
             b2RayCastOutput out;
-            if (!fx->RayCast(&out, input, proxy->childIndex)) return input.maxFraction;
+            if (!leaf.fixture->RayCast(&out, input, leaf.child)) return input.maxFraction;
             RaycastHit2D h;
             h.point = V((1.0f - out.fraction) * input.p1 + out.fraction * input.p2);
             h.normal = V(out.normal);
@@ -109,7 +164,6 @@ void PhysicsWorld::HitsAlong(b2Vec2 p1, b2Vec2 p2, uint32_t mask, bool all, F&& 
             return all ? input.maxFraction : out.fraction;
         }
     } rq;
-    rq.broadPhase = &world_->GetContactManager().m_broadPhase;
     rq.sys = this;
     rq.mask = mask;
     rq.all = all;
@@ -118,7 +172,7 @@ void PhysicsWorld::HitsAlong(b2Vec2 p1, b2Vec2 p2, uint32_t mask, bool all, F&& 
     input.p1 = p1;
     input.p2 = p2;
     input.maxFraction = 1.0f;
-    rq.broadPhase->RayCast(&rq, input);
+    queryTree_->RayCast(&rq, input);
 }
 
 RaycastHit2D PhysicsWorld::RaycastFirst(Vec2 origin, Vec2 dir, float distance, uint32_t mask) {
@@ -191,7 +245,7 @@ std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 dir, float 
 std::vector<Collider2D*> PhysicsWorld::Overlap(const b2Shape& shape, float queryRadius,
                                                uint32_t mask, bool all) {
     std::vector<Collider2D*> out;
-    Sync();
+    PrepareQueries();
     b2Transform identity;
     identity.SetIdentity();
     b2AABB box;
@@ -233,7 +287,7 @@ std::vector<Collider2D*> PhysicsWorld::Overlap(const b2Shape& shape, float query
     q.shape = &shape;
     q.radius = queryRadius;
     q.mask = mask;
-    world_->QueryAABB(&q, box);
+    QueryTree(q, box);
     std::sort(q.found.begin(), q.found.end(),
               [](const ColliderRec* a, const ColliderRec* b) { return a->id < b->id; });
     for (auto* r : q.found) {
@@ -245,7 +299,7 @@ std::vector<Collider2D*> PhysicsWorld::Overlap(const b2Shape& shape, float query
 
 std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vec2 p, uint32_t mask) {
     std::vector<Collider2D*> out;
-    Sync();
+    PrepareQueries();
     struct Query : b2QueryCallback {
         PhysicsWorld* sys;
         b2Vec2 p;
@@ -263,7 +317,7 @@ std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vec2 p, uint32_t mask) {
     b2AABB box;
     box.lowerBound = q.p - b2Vec2(1e-4f, 1e-4f);
     box.upperBound = q.p + b2Vec2(1e-4f, 1e-4f);
-    world_->QueryAABB(&q, box);
+    QueryTree(q, box);
     std::sort(q.found.begin(), q.found.end(),
               [](const ColliderRec* a, const ColliderRec* b) { return a->id < b->id; });
     for (auto* r : q.found) out.push_back(r->comp);
