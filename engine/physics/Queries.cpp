@@ -56,7 +56,7 @@ void PhysicsWorld::AddQueryProxies(b2Fixture* f) {
         int id = queryTree_->CreateProxy(box, nullptr);
         if (queryLeaves_.size() <= static_cast<size_t>(id))
             queryLeaves_.resize(static_cast<size_t>(id) + 1);
-        queryLeaves_[static_cast<size_t>(id)] = {f, i};
+        queryLeaves_[static_cast<size_t>(id)] = {f, i, xf.p};
         ids.push_back(id);
     }
 }
@@ -83,9 +83,13 @@ void PhysicsWorld::PrepareQueries() {
             auto it = queryProxies_.find(f);
             if (it == queryProxies_.end()) continue;
             for (int id : it->second) {
+                QueryLeaf& leaf = queryLeaves_[static_cast<size_t>(id)];
                 b2AABB box;
-                f->GetShape()->ComputeAABB(&box, xf, queryLeaves_[static_cast<size_t>(id)].child);
-                queryTree_->MoveProxy(id, box, b2Vec2_zero);
+                f->GetShape()->ComputeAABB(&box, xf, leaf.child);
+                // The motion since the last placement stretches the proxy ahead, so that
+                // a body running along is re-placed every few steps instead of every one.
+                queryTree_->MoveProxy(id, box, xf.p - leaf.placedAt);
+                leaf.placedAt = xf.p;
             }
         }
     }
