@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/physics/PhysicsWorld.h"
 
@@ -182,28 +183,62 @@ void PhysicsWorld::HitsAlong(b2Vec2 p1, b2Vec2 p2, uint32_t mask, bool all, F&& 
 RaycastHit2D PhysicsWorld::RaycastFirst(Vec2 origin, Vec2 dir, float distance, uint32_t mask) {
     Vec2 d;
     if (!RayInput(origin, dir, distance, d)) return {};
-    b2Vec2 p1 = B(origin), p2 = B(origin + d * distance);
-    // The oldest collider the ray starts in, else the nearest hit (the oldest of equals).
-    const ColliderRec* best = nullptr;
-    RaycastHit2D hit;
-    StartsIn(p1, B(d), mask, [&](const ColliderRec& r) {
-        if (best && best->id <= r.id) return;
-        best = &r;
-        hit.point = origin;
-        hit.normal = -d;
-        hit.distance = 0;
-        hit.fraction = 0;
-        hit.collider = r.comp;
-    });
-    if (best) return hit;
-    HitsAlong(p1, p2, mask, false, [&](const ColliderRec& r, RaycastHit2D h) {
-        h.distance = h.fraction * distance;
-        if (best && (h.distance > hit.distance || (h.distance == hit.distance && best->id <= r.id)))
-            return;
-        best = &r;
-        hit = h;
-    });
-    return hit;
+    // The oldest collider the ray starts in, else the nearest hit (the oldest of equals),
+    // in one walk: every proxy around the start lies on the ray, so it is visited.
+    struct Walk {
+        PhysicsWorld* sys;
+        uint32_t mask;
+        b2AABB start;
+        b2Vec2 p1, dir;
+        float distance;
+        const ColliderRec* inside = nullptr;
+        const ColliderRec* best = nullptr;
+        RaycastHit2D hit;
+        float RayCastCallback(const b2RayCastInput& input, int32 id) {
+            const QueryLeaf& leaf = sys->queryLeaves_[static_cast<size_t>(id)];
+            const ColliderRec* r;
+            if (!sys->Eligible(leaf.fixture, mask, &r)) return input.maxFraction;
+            if (b2TestOverlap(sys->queryTree_->GetFatAABB(id), start) &&
+                StartsInside(leaf.fixture, p1, dir)) {
+                if (!inside || r->id < inside->id) inside = r;
+                // From now on only proxies around the start matter.
+                return std::numeric_limits<float>::min();
+            }
+            if (inside) return input.maxFraction;
+            b2RayCastOutput out;
+            if (!leaf.fixture->RayCast(&out, input, leaf.child)) return input.maxFraction;
+            float at = out.fraction * distance;
+            if (!best || at < hit.distance || (at == hit.distance && r->id < best->id)) {
+                best = r;
+                hit.point = V((1.0f - out.fraction) * input.p1 + out.fraction * input.p2);
+                hit.normal = V(out.normal);
+                hit.fraction = out.fraction;
+                hit.distance = at;
+                hit.collider = r->comp;
+            }
+            return out.fraction;
+        }
+    } walk;
+    walk.sys = this;
+    walk.mask = mask;
+    walk.p1 = B(origin);
+    walk.dir = B(d);
+    walk.distance = distance;
+    walk.start.lowerBound = walk.p1 - b2Vec2(1e-4f, 1e-4f);
+    walk.start.upperBound = walk.p1 + b2Vec2(1e-4f, 1e-4f);
+    b2RayCastInput input;
+    input.p1 = walk.p1;
+    input.p2 = B(origin + d * distance);
+    input.maxFraction = 1.0f;
+    queryTree_->RayCast(&walk, input);
+    if (walk.inside) {
+        RaycastHit2D h;
+        h.point = origin;
+        h.normal = -d;
+        h.collider = walk.inside->comp;
+        return h;
+    }
+    return walk.hit;
 }
 
 std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 dir, float distance,
