@@ -62,6 +62,8 @@ public:
     virtual const ComponentType& Type() const = 0;
     virtual std::unique_ptr<Component> Clone() const = 0;
     virtual void Reflect(FieldVisitor& v) = 0;
+    // What is wrong with the field values read from a template, empty when nothing is.
+    virtual std::string CheckFields() const { return {}; }
     template <class V>
     void VisitFields(V& v) {
         v.Field("enabled", enabled_);

@@ -107,6 +107,10 @@ public:
             Vec3 tmp = *v.dst;
             if (!JsonReader::ParseVec3(*it, tmp))
                 return Fail(where + "/" + v.key, "expected [x, y] or [x, y, z]");
+            if (v.dst == &out.position && !WithinWorld(tmp))
+                return Fail(where + "/position",
+                            "beyond the world's limit of ±" +
+                                std::to_string(static_cast<int>(kMaxCoordinate)));
             *v.dst = tmp;
         }
         if (auto it = j.find("components"); it != j.end()) {
@@ -170,7 +174,9 @@ public:
         target->Reflect(reader);
         reader.Finish();
         for (auto& e : reader.errors()) errors_.push_back(e);
-        return reader.errors().empty();
+        if (!reader.errors().empty()) return false;
+        std::string problem = target->CheckFields();
+        return problem.empty() || Fail(where, problem);
     }
 
     static Template::Node* FindNode(Template::Node& from, const std::string& path) {

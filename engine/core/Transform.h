@@ -6,6 +6,15 @@
 
 namespace Engine {
 
+// World positions stay within ±kMaxCoordinate on each axis, where a float still resolves
+// a hundredth of a unit: templates refuse positions beyond it, physics leaves out shapes
+// that reach past it.
+constexpr float kMaxCoordinate = 100000.0f;
+inline bool WithinWorld(Vec3 p) {
+    return p.x >= -kMaxCoordinate && p.x <= kMaxCoordinate && p.y >= -kMaxCoordinate &&
+           p.y <= kMaxCoordinate && p.z >= -kMaxCoordinate && p.z <= kMaxCoordinate;
+}
+
 class GameObject;
 
 enum class Space { World, Self };

@@ -12,6 +12,10 @@ namespace Engine {
 
 class Rigidbody2D;
 
+// A collider spans at most kMaxColliderSize units along x and along y, its objects'
+// scales included: templates refuse larger ones, and physics leaves them out.
+constexpr float kMaxColliderSize = 1000.0f;
+
 // Axis-aligned bounds in world units.
 struct Bounds {
     Vec2 center;
@@ -56,6 +60,8 @@ public:
 
     virtual ColliderShape LocalShape() const = 0;
     virtual const char* KindName() const = 0;
+    // The local shape (its object's scale aside) against kMaxColliderSize.
+    std::string CheckFields() const override;
 
     // The body this collider moves with, or null when it is static.
     Rigidbody2D* attachedRigidbody() const;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sstream>
 
 #include "engine/core/GameObject.h"
 
@@ -156,6 +157,16 @@ std::vector<Vec2> CleanPoints(const std::vector<Vec2>& in, bool closed) {
 }
 }  // namespace
 
+std::string SizeProblem(Vec2 span) {
+    auto text = [](float v) {
+        std::ostringstream s;
+        s << v;
+        return s.str();
+    };
+    return "spans " + text(span.x) + " x " + text(span.y) + " units, more than the limit of " +
+           text(kMaxColliderSize);
+}
+
 bool TransformShape(const ColliderShape& in, const Affine2& a, ColliderShape& out,
                     std::string& problem) {
     out = ColliderShape{};
@@ -165,6 +176,10 @@ bool TransformShape(const ColliderShape& in, const Affine2& a, ColliderShape& ou
         float sy = std::sqrt(a.m01 * a.m01 + a.m11 * a.m11);
         out.center = a.Apply(in.center);
         out.radius = in.radius * std::max(sx, sy);
+        if (!(out.radius * 2 <= kMaxColliderSize)) {
+            problem = SizeProblem({out.radius * 2, out.radius * 2});
+            return false;
+        }
         if (!(out.radius >= kMinVertexDistance * 0.5f) || !std::isfinite(out.radius) ||
             !std::isfinite(out.center.x) || !std::isfinite(out.center.y)) {
             problem = "has a zero or invalid radius";
@@ -175,6 +190,16 @@ bool TransformShape(const ColliderShape& in, const Affine2& a, ColliderShape& ou
     std::vector<Vec2> pts;
     pts.reserve(in.points.size());
     for (Vec2 p : in.points) pts.push_back(a.Apply(p));
+    if (!pts.empty()) {
+        ColliderShape mapped;
+        mapped.points = pts;
+        Vec2 lo, hi;
+        ShapeBounds(mapped, lo, hi);
+        if (!(hi.x - lo.x <= kMaxColliderSize) || !(hi.y - lo.y <= kMaxColliderSize)) {
+            problem = SizeProblem(hi - lo);
+            return false;
+        }
+    }
     bool closed = in.kind == ColliderShape::Kind::Polygon;
     out.points = CleanPoints(pts, closed);
     if (closed) {

@@ -35,8 +35,11 @@ void WorldPose(const GameObject& obj, Vec2& position, float& angle);
 // Product of the scales from the object up to the root, in x and y.
 Vec2 LossyScale2(const GameObject& obj);
 
-// The shape mapped through `a`; returns false with `problem` set when it is degenerate
-// (polygons come out counter-clockwise without repeated or collinear points).
+// "spans W x H units, more than the limit of ...".
+std::string SizeProblem(Vec2 span);
+// The shape mapped through `a`; returns false with `problem` set when it is degenerate or
+// larger than kMaxColliderSize (polygons come out counter-clockwise without repeated or
+// collinear points).
 bool TransformShape(const ColliderShape& in, const Affine2& a, ColliderShape& out,
                     std::string& problem);
 

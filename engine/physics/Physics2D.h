@@ -26,6 +26,9 @@ struct RaycastHit2D {
 
 class Physics2D {
 public:
+    // Shapes take part only within the world's limits: positions within ±kMaxCoordinate
+    // (Transform.h), spans within kMaxColliderSize (Collider2D.h); beyond, a collider is
+    // left out with a message and templates refuse it with the file and place.
     static constexpr float kMaxRayLength = 100000.0f;
 
     // First hit along the ray. A ray starting inside a collider hits it at distance 0

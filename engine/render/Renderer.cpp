@@ -83,10 +83,13 @@ int ValueOf(const std::string& name) {
 // ---- registry ----
 
 namespace {
+// In enable order; a disabled renderer leaves a hole that the next All() closes, so
+// that tearing down a scene costs time linear in its renderers.
 std::vector<Renderer*>& Enabled() {
     static std::vector<Renderer*> all;
     return all;
 }
+size_t holes = 0;
 }  // namespace
 
 Renderer::Renderer(const Renderer& o)
@@ -104,15 +107,25 @@ void Renderer::OnEnable() {
 
 void Renderer::OnDisable() {
     if (registryIndex_ < 0) return;
-    auto& all = Enabled();
-    // Keeps enable order: equal sorting keys draw in that order.
-    all.erase(all.begin() + registryIndex_);
-    for (size_t i = static_cast<size_t>(registryIndex_); i < all.size(); ++i)
-        all[i]->registryIndex_ = static_cast<int>(i);
+    Enabled()[static_cast<size_t>(registryIndex_)] = nullptr;
+    ++holes;
     registryIndex_ = -1;
 }
 
-const std::vector<Renderer*>& Renderer::All() { return Enabled(); }
+const std::vector<Renderer*>& Renderer::All() {
+    auto& all = Enabled();
+    if (holes == 0) return all;
+    // Keeps enable order: equal sorting keys draw in that order.
+    size_t keep = 0;
+    for (Renderer* r : all)
+        if (r) {
+            r->registryIndex_ = static_cast<int>(keep);
+            all[keep++] = r;
+        }
+    all.resize(keep);
+    holes = 0;
+    return all;
+}
 
 // ---- drawn transforms ----
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/config/EventsConfig.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/maingame/level/BackGroundControl.h"
 #include "game/utilities/ObjectAnimator.h"
 
@@ -10,7 +11,23 @@ namespace Bontu::MainGame {
 
 BR_REGISTER_COMPONENT(Bontu::MainGame::GroundControl)
 
-void GroundControl::Awake() { instance = this; }
+void GroundControl::Awake() {
+    instance = this;
+    for (auto* row : {groundTop.get(), groundBot.get()})
+        if (row)
+            if (auto* body = row->gameObject()->GetComponentInChildren<Engine::Rigidbody2D>(true))
+                bands_.push_back(body->gameObject());
+    bandX_ = transform().position().x;
+}
+
+void GroundControl::PlaceBands(float cameraX) {
+    if (std::fabs(cameraX - bandX_) > kBandSlack) bandX_ = cameraX;
+    for (auto& band : bands_)
+        if (band) {
+            Engine::Vec3 p = band->transform().localPosition();
+            band->transform().SetLocalPosition({bandX_ - cameraX, p.y, p.z});
+        }
+}
 
 void GroundControl::OnEnable() {
     if (!positionHandler_)
@@ -25,6 +42,7 @@ void GroundControl::OnDestroy() {
 
 void GroundControl::UpdatePosByCamera(Engine::Vec3 p) {
     transform().SetPosition({p.x, 0, 0});
+    PlaceBands(p.x);
     if (background) {
         float z = background->transform().localPosition().z;
         background->transform().SetLocalPosition({0, p.y, z});

@@ -155,3 +155,38 @@ TEST_F(QueriesTest, DegenerateShapesAreReportedAndLeftOut) {
         World::Get().DestroyImmediate(body);
     }
 }
+
+// Queries see bodies where the last step left them, pieces moved by code where they
+// are now (moving, resting, moving again), every segment of a chain, and nothing of
+// what was destroyed.
+TEST_F(QueriesTest, QueriesFollowWhatMovesAndForgetWhatIsGone) {
+    auto* box = Object("Box", {-1, 5});
+    Body(box);
+    box->AddComponent<BoxCollider2D>();
+    for (int i = 0; i < 40; ++i) {
+        Step();
+        float y = box->transform().position().y;
+        RaycastHit2D h = Physics2D::Raycast({-1, 9}, {0, -1}, 20);
+        ASSERT_TRUE(h);
+        ASSERT_EQ(h.collider->name(), "Box") << "step " << i;
+        EXPECT_NEAR(h.point.y, y + 0.5f, 1e-3f);
+        EXPECT_EQ(Physics2D::OverlapPoint({-1, y}), box->GetComponent<Collider2D>());
+    }
+    auto* ring = Object("Ring", {6, 4});
+    ring->AddComponent<CircleCollider2D>()->isTrigger = true;
+    auto place = [&](float x) {
+        ring->transform().SetPosition({x, 4, 0});
+        Step();
+        EXPECT_EQ(Physics2D::OverlapCircle({x, 4}, 0.1f), ring->GetComponent<Collider2D>()) << x;
+        EXPECT_EQ(Physics2D::OverlapCircle({x - 2, 4}, 0.1f), nullptr) << x;
+    };
+    for (float x : {6.0f, 8.0f, 10.0f, 10.0f, 10.0f, 10.0f, 12.0f, 14.0f}) place(x);
+    auto* chain = Object("Chain", {20, 0})->AddComponent<EdgeCollider2D>();
+    chain->points = {{0, 0}, {2, 0}, {4, 2}};
+    chain->Refresh();
+    Step();
+    EXPECT_EQ(Physics2D::Raycast({23, 5}, {0, -1}, 10).collider, chain);
+    World::Get().DestroyImmediate(box);
+    Step();
+    EXPECT_EQ(Physics2D::Raycast({-1, 9}, {0, -1}, 20).collider->name(), "Floor");
+}

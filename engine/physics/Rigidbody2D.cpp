@@ -1,23 +1,17 @@
-// The physics components' own operations; the world behind them is PhysicsWorld.cpp.
+// The rigid body component's own operations; the world behind it is in PhysicsWorld.h.
+#include "engine/physics/Rigidbody2D.h"
+
 #include <box2d/box2d.h>
 
 #include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "engine/physics/Geometry.h"
-#include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsInternal.h"
 
 BR_REGISTER_COMPONENT(Engine::Rigidbody2D)
-BR_REGISTER_COMPONENT(Engine::BoxCollider2D)
-BR_REGISTER_COMPONENT(Engine::CircleCollider2D)
-BR_REGISTER_COMPONENT(Engine::PolygonCollider2D)
-BR_REGISTER_COMPONENT(Engine::EdgeCollider2D)
 
 namespace Engine {
-
-// ---- Rigidbody2D -------------------------------------------------------------
 
 void Rigidbody2D::OnEnable() { PhysicsInternal::AddBody(*this); }
 void Rigidbody2D::OnDisable() { PhysicsInternal::RemoveBody(*this); }
@@ -114,76 +108,6 @@ Vec3 Rigidbody2D::InterpolatePoint(Vec3 p, float alpha) const {
     float c = std::cos(turn), s = std::sin(turn);
     Vec2 moved{to.x + c * rel.x - s * rel.y, to.y + s * rel.x + c * rel.y};
     return {moved.x, moved.y, p.z};
-}
-
-// ---- Collider2D ----------------------------------------------------------------
-
-void Collider2D::OnEnable() { PhysicsInternal::AddCollider(*this); }
-void Collider2D::OnDisable() { PhysicsInternal::RemoveCollider(*this); }
-void Collider2D::Refresh() { PhysicsInternal::RefreshCollider(*this); }
-
-Rigidbody2D* Collider2D::attachedRigidbody() const {
-    return gameObject() ? PhysicsInternal::OwnerBody(*gameObject()) : nullptr;
-}
-
-bool Collider2D::shapeValid() const {
-    ColliderShape s;
-    return gameObject() && PhysicsInternal::WorldShape(*this, s);
-}
-
-Bounds Collider2D::bounds() const {
-    Bounds b;
-    if (!gameObject()) return b;
-    ColliderShape s;
-    if (!PhysicsInternal::WorldShape(*this, s)) {
-        b.center = transform().position().xy();
-        return b;
-    }
-    Vec2 lo, hi;
-    PhysicsGeometry::ShapeBounds(s, lo, hi);
-    b.center = (lo + hi) * 0.5f;
-    b.extents = (hi - lo) * 0.5f;
-    return b;
-}
-
-Vec2 Collider2D::ClosestPoint(Vec2 p) const {
-    ColliderShape s;
-    if (!gameObject() || !PhysicsInternal::WorldShape(*this, s)) return p;
-    return PhysicsGeometry::ClosestPoint(s, p);
-}
-
-bool Collider2D::OverlapPoint(Vec2 p) const {
-    ColliderShape s;
-    return gameObject() && PhysicsInternal::WorldShape(*this, s) && PhysicsGeometry::Contains(s, p);
-}
-
-ColliderShape BoxCollider2D::LocalShape() const {
-    ColliderShape s;
-    float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
-    s.points = {offset + Vec2{-hx, -hy}, offset + Vec2{hx, -hy}, offset + Vec2{hx, hy},
-                offset + Vec2{-hx, hy}};
-    return s;
-}
-
-ColliderShape CircleCollider2D::LocalShape() const {
-    ColliderShape s;
-    s.kind = ColliderShape::Kind::Circle;
-    s.center = offset;
-    s.radius = radius;
-    return s;
-}
-
-ColliderShape PolygonCollider2D::LocalShape() const {
-    ColliderShape s;
-    for (Vec2 p : points) s.points.push_back(p + offset);
-    return s;
-}
-
-ColliderShape EdgeCollider2D::LocalShape() const {
-    ColliderShape s;
-    s.kind = ColliderShape::Kind::Chain;
-    for (Vec2 p : points) s.points.push_back(p + offset);
-    return s;
 }
 
 }  // namespace Engine

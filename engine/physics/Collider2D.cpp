@@ -1,0 +1,98 @@
+// The collider components' own operations: shapes, bounds, closest points and limits.
+#include "engine/physics/Collider2D.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Geometry.h"
+#include "engine/physics/PhysicsInternal.h"
+
+BR_REGISTER_COMPONENT(Engine::BoxCollider2D)
+BR_REGISTER_COMPONENT(Engine::CircleCollider2D)
+BR_REGISTER_COMPONENT(Engine::PolygonCollider2D)
+BR_REGISTER_COMPONENT(Engine::EdgeCollider2D)
+
+namespace Engine {
+
+void Collider2D::OnEnable() { PhysicsInternal::AddCollider(*this); }
+void Collider2D::OnDisable() { PhysicsInternal::RemoveCollider(*this); }
+void Collider2D::Refresh() { PhysicsInternal::RefreshCollider(*this); }
+
+std::string Collider2D::CheckFields() const {
+    ColliderShape s = LocalShape();
+    Vec2 lo, hi;
+    PhysicsGeometry::ShapeBounds(s, lo, hi);
+    Vec2 span = hi - lo;
+    if (!(span.x <= kMaxColliderSize) || !(span.y <= kMaxColliderSize))
+        return std::string(KindName()) + " " + PhysicsGeometry::SizeProblem(span);
+    if (!WithinWorld({lo.x, lo.y, 0}) || !WithinWorld({hi.x, hi.y, 0}))
+        return std::string(KindName()) + " reaches beyond the world's limit of ±" +
+               std::to_string(static_cast<int>(kMaxCoordinate));
+    return {};
+}
+
+Rigidbody2D* Collider2D::attachedRigidbody() const {
+    return gameObject() ? PhysicsInternal::OwnerBody(*gameObject()) : nullptr;
+}
+
+bool Collider2D::shapeValid() const {
+    ColliderShape s;
+    return gameObject() && PhysicsInternal::WorldShape(*this, s);
+}
+
+Bounds Collider2D::bounds() const {
+    Bounds b;
+    if (!gameObject()) return b;
+    ColliderShape s;
+    if (!PhysicsInternal::WorldShape(*this, s)) {
+        b.center = transform().position().xy();
+        return b;
+    }
+    Vec2 lo, hi;
+    PhysicsGeometry::ShapeBounds(s, lo, hi);
+    b.center = (lo + hi) * 0.5f;
+    b.extents = (hi - lo) * 0.5f;
+    return b;
+}
+
+Vec2 Collider2D::ClosestPoint(Vec2 p) const {
+    ColliderShape s;
+    if (!gameObject() || !PhysicsInternal::WorldShape(*this, s)) return p;
+    return PhysicsGeometry::ClosestPoint(s, p);
+}
+
+bool Collider2D::OverlapPoint(Vec2 p) const {
+    ColliderShape s;
+    return gameObject() && PhysicsInternal::WorldShape(*this, s) && PhysicsGeometry::Contains(s, p);
+}
+
+ColliderShape BoxCollider2D::LocalShape() const {
+    ColliderShape s;
+    float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
+    s.points = {offset + Vec2{-hx, -hy}, offset + Vec2{hx, -hy}, offset + Vec2{hx, hy},
+                offset + Vec2{-hx, hy}};
+    return s;
+}
+
+ColliderShape CircleCollider2D::LocalShape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Circle;
+    s.center = offset;
+    s.radius = radius;
+    return s;
+}
+
+ColliderShape PolygonCollider2D::LocalShape() const {
+    ColliderShape s;
+    for (Vec2 p : points) s.points.push_back(p + offset);
+    return s;
+}
+
+ColliderShape EdgeCollider2D::LocalShape() const {
+    ColliderShape s;
+    s.kind = ColliderShape::Kind::Chain;
+    for (Vec2 p : points) s.points.push_back(p + offset);
+    return s;
+}
+
+}  // namespace Engine

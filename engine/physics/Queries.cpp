@@ -1,0 +1,427 @@
+// Queries: ray casts and overlaps against a layer mask.
+#include <box2d/b2_distance.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace Engine::PhysicsImpl {
+
+bool PhysicsWorld::Eligible(const b2Fixture* f, uint32_t mask, const ColliderRec** out) const {
+    if (IsOutline(KindOf(f))) return false;
+    int slot = SlotOf(f);
+    if (slot < 0 || static_cast<size_t>(slot) >= colliders_.size()) return false;
+    const ColliderRec& r = colliders_[static_cast<size_t>(slot)];
+    if (!r.alive) return false;
+    int layer = r.comp->gameObject()->layer;
+    if (layer < 0 || layer > 31 || !(mask & (1u << layer))) return false;
+    if (r.comp->isTrigger && !Physics2D::queriesHitTriggers) return false;
+    *out = &r;
+    return true;
+}
+
+bool PhysicsWorld::StartsInside(const b2Fixture* f, b2Vec2 p, b2Vec2 d) {
+    const b2Transform& xf = f->GetBody()->GetTransform();
+    b2Vec2 lp = b2MulT(xf, p);
+    b2Vec2 ld = b2MulT(xf.q, d);
+    const float tol = 1e-6f;
+    if (f->GetType() == b2Shape::e_polygon) {
+        auto* poly = static_cast<const b2PolygonShape*>(f->GetShape());
+        for (int i = 0; i < poly->m_count; ++i) {
+            float s = b2Dot(poly->m_normals[i], lp - poly->m_vertices[i]);
+            if (s > tol) return false;
+            if (s > -tol && b2Dot(poly->m_normals[i], ld) >= 0) return false;
+        }
+        return true;
+    }
+    if (f->GetType() == b2Shape::e_circle) {
+        auto* c = static_cast<const b2CircleShape*>(f->GetShape());
+        b2Vec2 dd = lp - c->m_p;
+        float dist = dd.Length();
+        if (dist > c->m_radius + tol) return false;
+        if (dist > c->m_radius - tol && b2Dot(dd, ld) >= 0) return false;
+        return true;
+    }
+    return false;
+}
+
+void PhysicsWorld::AddQueryProxies(b2Fixture* f) {
+    if (UserOf(f) == 0 || IsOutline(KindOf(f))) return;
+    auto& ids = queryProxies_[f];
+    const b2Transform& xf = f->GetBody()->GetTransform();
+    for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+        b2AABB box;
+        f->GetShape()->ComputeAABB(&box, xf, i);
+        int id = queryTree_->CreateProxy(box, nullptr);
+        if (queryLeaves_.size() <= static_cast<size_t>(id))
+            queryLeaves_.resize(static_cast<size_t>(id) + 1);
+        queryLeaves_[static_cast<size_t>(id)] = {f, i, xf.p};
+        ids.push_back(id);
+    }
+}
+
+void PhysicsWorld::RemoveQueryProxies(b2Fixture* f) {
+    auto it = queryProxies_.find(f);
+    if (it == queryProxies_.end()) return;
+    for (int id : it->second) {
+        queryTree_->DestroyProxy(id);
+        queryLeaves_[static_cast<size_t>(id)] = {};
+    }
+    queryProxies_.erase(it);
+}
+
+void PhysicsWorld::PrepareQueries() {
+    Sync();
+    if (!queryPosesStale_) return;
+    queryPosesStale_ = false;
+    // Resting level geometry is all on the level body, which never moves.
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        if (b == levelBody_) continue;
+        const b2Transform& xf = b->GetTransform();
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            auto it = queryProxies_.find(f);
+            if (it == queryProxies_.end()) continue;
+            for (int id : it->second) {
+                QueryLeaf& leaf = queryLeaves_[static_cast<size_t>(id)];
+                b2AABB box;
+                f->GetShape()->ComputeAABB(&box, xf, leaf.child);
+                // The motion since the last placement stretches the proxy ahead, so that
+                // a body running along is re-placed every few steps instead of every one.
+                queryTree_->MoveProxy(id, box, xf.p - leaf.placedAt);
+                leaf.placedAt = xf.p;
+            }
+        }
+    }
+}
+
+// Reports every query-visible fixture whose proxy overlaps `box` to q.ReportFixture.
+template <class Q>
+void PhysicsWorld::QueryTree(Q& q, const b2AABB& box) {
+    struct Walk {
+        PhysicsWorld* sys;
+        Q* q;
+        bool QueryCallback(int32 id) {
+            return q->ReportFixture(sys->queryLeaves_[static_cast<size_t>(id)].fixture);
+        }
+    } walk{this, &q};
+    queryTree_->Query(&walk, box);
+}
+
+bool PhysicsWorld::RayInput(Vec2 origin, Vec2 dir, float& distance, Vec2& d) {
+    float len = dir.Length();
+    if (!(len > 0) || !std::isfinite(len) || !(distance > 0) || !std::isfinite(origin.x) ||
+        !std::isfinite(origin.y))
+        return false;
+    PrepareQueries();
+    distance = std::min(distance, Physics2D::kMaxRayLength);
+    d = dir / len;
+    return true;
+}
+
+// Colliders a ray from `p` along `d` starts in, each reported to `f`.
+template <class F>
+void PhysicsWorld::StartsIn(b2Vec2 p, b2Vec2 d, uint32_t mask, F&& f) {
+    struct PointQuery : b2QueryCallback {
+        PhysicsWorld* sys;
+        b2Vec2 p, d;
+        uint32_t mask;
+        F* report;
+        bool ReportFixture(b2Fixture* fx) override {
+            const ColliderRec* r;
+            if (sys->Eligible(fx, mask, &r) && StartsInside(fx, p, d)) (*report)(*r);
+            return true;
+        }
+    } pq;
+    pq.sys = this;
+    pq.p = p;
+    pq.d = d;
+    pq.mask = mask;
+    pq.report = &f;
+    b2AABB box;
+    box.lowerBound = p - b2Vec2(1e-4f, 1e-4f);
+    box.upperBound = p + b2Vec2(1e-4f, 1e-4f);
+    QueryTree(pq, box);
+}
+
+// Every hit along a ray, clipped to the nearest so far unless `all`, each reported to `f`
+// with its fraction.
+template <class F>
+void PhysicsWorld::HitsAlong(b2Vec2 p1, b2Vec2 p2, uint32_t mask, bool all, F&& f) {
+    struct RayQuery {
+        PhysicsWorld* sys;
+        uint32_t mask;
+        bool all;
+        F* report;
+        float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+            const QueryLeaf& leaf = sys->queryLeaves_[static_cast<size_t>(proxyId)];
+            const ColliderRec* r;
+            if (!sys->Eligible(leaf.fixture, mask, &r)) return input.maxFraction;
+            b2RayCastOutput out;
+            if (!leaf.fixture->RayCast(&out, input, leaf.child)) return input.maxFraction;
+            RaycastHit2D h;
+            h.point = V((1.0f - out.fraction) * input.p1 + out.fraction * input.p2);
+            h.normal = V(out.normal);
+            h.fraction = out.fraction;
+            h.collider = r->comp;
+            (*report)(*r, h);
+            return all ? input.maxFraction : out.fraction;
+        }
+    } rq;
+    rq.sys = this;
+    rq.mask = mask;
+    rq.all = all;
+    rq.report = &f;
+    b2RayCastInput input;
+    input.p1 = p1;
+    input.p2 = p2;
+    input.maxFraction = 1.0f;
+    queryTree_->RayCast(&rq, input);
+}
+
+RaycastHit2D PhysicsWorld::RaycastFirst(Vec2 origin, Vec2 dir, float distance, uint32_t mask) {
+    Vec2 d;
+    if (!RayInput(origin, dir, distance, d)) return {};
+    // The oldest collider the ray starts in, else the nearest hit (the oldest of equals),
+    // in one walk: every proxy around the start lies on the ray, so it is visited.
+    struct Walk {
+        PhysicsWorld* sys;
+        uint32_t mask;
+        b2AABB start;
+        b2Vec2 p1, dir;
+        float distance;
+        const ColliderRec* inside = nullptr;
+        const ColliderRec* best = nullptr;
+        RaycastHit2D hit;
+        float RayCastCallback(const b2RayCastInput& input, int32 id) {
+            const QueryLeaf& leaf = sys->queryLeaves_[static_cast<size_t>(id)];
+            const ColliderRec* r;
+            if (!sys->Eligible(leaf.fixture, mask, &r)) return input.maxFraction;
+            if (b2TestOverlap(sys->queryTree_->GetFatAABB(id), start) &&
+                StartsInside(leaf.fixture, p1, dir)) {
+                if (!inside || r->id < inside->id) inside = r;
+                // From now on only proxies around the start matter.
+                return std::numeric_limits<float>::min();
+            }
+            if (inside) return input.maxFraction;
+            b2RayCastOutput out;
+            if (!leaf.fixture->RayCast(&out, input, leaf.child)) return input.maxFraction;
+            float at = out.fraction * distance;
+            if (!best || at < hit.distance || (at == hit.distance && r->id < best->id)) {
+                best = r;
+                hit.point = V((1.0f - out.fraction) * input.p1 + out.fraction * input.p2);
+                hit.normal = V(out.normal);
+                hit.fraction = out.fraction;
+                hit.distance = at;
+                hit.collider = r->comp;
+            }
+            return out.fraction;
+        }
+    } walk;
+    walk.sys = this;
+    walk.mask = mask;
+    walk.p1 = B(origin);
+    walk.dir = B(d);
+    walk.distance = distance;
+    walk.start.lowerBound = walk.p1 - b2Vec2(1e-4f, 1e-4f);
+    walk.start.upperBound = walk.p1 + b2Vec2(1e-4f, 1e-4f);
+    b2RayCastInput input;
+    input.p1 = walk.p1;
+    input.p2 = B(origin + d * distance);
+    input.maxFraction = 1.0f;
+    queryTree_->RayCast(&walk, input);
+    if (walk.inside) {
+        RaycastHit2D h;
+        h.point = origin;
+        h.normal = -d;
+        h.collider = walk.inside->comp;
+        return h;
+    }
+    return walk.hit;
+}
+
+std::vector<RaycastHit2D> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 dir, float distance,
+                                                   uint32_t mask) {
+    std::vector<RaycastHit2D> hits;
+    Vec2 d;
+    if (!RayInput(origin, dir, distance, d)) return hits;
+    b2Vec2 p1 = B(origin), p2 = B(origin + d * distance);
+    struct Found {
+        uint64_t id;
+        RaycastHit2D hit;
+    };
+    std::vector<Found> found;
+    auto add = [&](const ColliderRec& r, RaycastHit2D h) {
+        for (auto& f : found)
+            if (f.id == r.id) {
+                if (h.distance < f.hit.distance) f.hit = h;
+                return;
+            }
+        found.push_back({r.id, h});
+    };
+    StartsIn(p1, B(d), mask, [&](const ColliderRec& r) {
+        RaycastHit2D h;
+        h.point = origin;
+        h.normal = -d;
+        h.distance = 0;
+        h.fraction = 0;
+        h.collider = r.comp;
+        add(r, h);
+    });
+    HitsAlong(p1, p2, mask, true, [&](const ColliderRec& r, RaycastHit2D h) {
+        h.distance = h.fraction * distance;
+        add(r, h);
+    });
+    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+        if (a.hit.distance != b.hit.distance) return a.hit.distance < b.hit.distance;
+        return a.id < b.id;
+    });
+    for (auto& f : found) hits.push_back(f.hit);
+    return hits;
+}
+
+std::vector<Collider2D*> PhysicsWorld::Overlap(const b2Shape& shape, float queryRadius,
+                                               uint32_t mask, bool all) {
+    std::vector<Collider2D*> out;
+    PrepareQueries();
+    b2Transform identity;
+    identity.SetIdentity();
+    b2AABB box;
+    shape.ComputeAABB(&box, identity, 0);
+    struct Query : b2QueryCallback {
+        PhysicsWorld* sys;
+        const b2Shape* shape;
+        float radius;
+        uint32_t mask;
+        std::vector<const ColliderRec*> found;
+        bool ReportFixture(b2Fixture* f) override {
+            const ColliderRec* r;
+            if (!sys->Eligible(f, mask, &r)) return true;
+            for (auto* g : found)
+                if (g == r) return true;
+            b2Transform id;
+            id.SetIdentity();
+            float other = f->GetType() == b2Shape::e_circle ? f->GetShape()->m_radius : 0;
+            for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+                b2DistanceInput in;
+                in.proxyA.Set(shape, 0);
+                in.proxyB.Set(f->GetShape(), i);
+                in.transformA = id;
+                in.transformB = f->GetBody()->GetTransform();
+                in.useRadii = false;
+                b2SimplexCache cache;
+                cache.count = 0;
+                b2DistanceOutput o;
+                b2Distance(&o, &cache, &in);
+                if (o.distance <= radius + other + 1e-6f) {
+                    found.push_back(r);
+                    break;
+                }
+            }
+            return true;
+        }
+    } q;
+    q.sys = this;
+    q.shape = &shape;
+    q.radius = queryRadius;
+    q.mask = mask;
+    QueryTree(q, box);
+    std::sort(q.found.begin(), q.found.end(),
+              [](const ColliderRec* a, const ColliderRec* b) { return a->id < b->id; });
+    for (auto* r : q.found) {
+        out.push_back(r->comp);
+        if (!all) break;
+    }
+    return out;
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapPoint(Vec2 p, uint32_t mask) {
+    std::vector<Collider2D*> out;
+    PrepareQueries();
+    struct Query : b2QueryCallback {
+        PhysicsWorld* sys;
+        b2Vec2 p;
+        uint32_t mask;
+        std::vector<const ColliderRec*> found;
+        bool ReportFixture(b2Fixture* f) override {
+            const ColliderRec* r;
+            if (sys->Eligible(f, mask, &r) && f->TestPoint(p)) found.push_back(r);
+            return true;
+        }
+    } q;
+    q.sys = this;
+    q.p = B(p);
+    q.mask = mask;
+    b2AABB box;
+    box.lowerBound = q.p - b2Vec2(1e-4f, 1e-4f);
+    box.upperBound = q.p + b2Vec2(1e-4f, 1e-4f);
+    QueryTree(q, box);
+    std::sort(q.found.begin(), q.found.end(),
+              [](const ColliderRec* a, const ColliderRec* b) { return a->id < b->id; });
+    for (auto* r : q.found) out.push_back(r->comp);
+    return out;
+}
+
+}  // namespace Engine::PhysicsImpl
+
+namespace Engine {
+
+using PhysicsImpl::B;
+using PhysicsImpl::Sys;
+
+bool Physics2D::queriesHitTriggers = true;
+
+RaycastHit2D Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t mask) {
+    return Sys().RaycastFirst(origin, direction, distance, mask);
+}
+
+std::vector<RaycastHit2D> Physics2D::RaycastAll(Vec2 origin, Vec2 direction, float distance,
+                                                uint32_t mask) {
+    return Sys().RaycastAll(origin, direction, distance, mask);
+}
+
+Collider2D* Physics2D::OverlapPoint(Vec2 point, uint32_t mask) {
+    auto v = Sys().OverlapPoint(point, mask);
+    return v.empty() ? nullptr : v.front();
+}
+
+namespace {
+std::vector<Collider2D*> CircleQuery(Vec2 center, float radius, uint32_t mask, bool all) {
+    if (!(radius >= 0) || !std::isfinite(radius) || !std::isfinite(center.x) ||
+        !std::isfinite(center.y))
+        return {};
+    b2CircleShape c;
+    c.m_p = B(center);
+    c.m_radius = radius;
+    return Sys().Overlap(c, radius, mask, all);
+}
+
+std::vector<Collider2D*> BoxQuery(Vec2 center, Vec2 size, float angle, uint32_t mask, bool all) {
+    if (!(size.x > 0) || !(size.y > 0) || !std::isfinite(size.x) || !std::isfinite(size.y) ||
+        !std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(angle))
+        return {};
+    b2PolygonShape box;
+    box.SetAsBox(std::max(size.x * 0.5f, b2_linearSlop), std::max(size.y * 0.5f, b2_linearSlop),
+                 B(center), angle * kDeg2Rad);
+    return Sys().Overlap(box, 0, mask, all);
+}
+}  // namespace
+
+Collider2D* Physics2D::OverlapCircle(Vec2 center, float radius, uint32_t mask) {
+    auto v = CircleQuery(center, radius, mask, false);
+    return v.empty() ? nullptr : v.front();
+}
+std::vector<Collider2D*> Physics2D::OverlapCircleAll(Vec2 center, float radius, uint32_t mask) {
+    return CircleQuery(center, radius, mask, true);
+}
+Collider2D* Physics2D::OverlapBox(Vec2 center, Vec2 size, float angle, uint32_t mask) {
+    auto v = BoxQuery(center, size, angle, mask, false);
+    return v.empty() ? nullptr : v.front();
+}
+std::vector<Collider2D*> Physics2D::OverlapBoxAll(Vec2 center, Vec2 size, float angle,
+                                                  uint32_t mask) {
+    return BoxQuery(center, size, angle, mask, true);
+}
+
+}  // namespace Engine
