@@ -8,6 +8,7 @@
 #include "game/audio/ServerAudioManager.h"
 #include "game/config/GameConfig.h"
 #include "game/model/GameManager.h"
+#include "game/utilities/PersistentInstance.h"
 
 namespace Bontu::Audio {
 
@@ -16,14 +17,8 @@ using Config::GameConfig;
 BR_REGISTER_COMPONENT(Bontu::Audio::AudioManager)
 
 void AudioManager::Awake() {
-    if (GameConfig::audioManager && GameConfig::audioManager != this) {
-        duplicate_ = true;
-        Engine::Destroy(gameObject());
-        return;
-    }
-    GameConfig::audioManager = this;
-    Engine::World::Get().DontDestroyOnLoad(gameObject());
-    Engine::Log::SetEnabled(false);
+    duplicate_ = !Utilities::KeepFirstInstance(this, GameConfig::audioManager);
+    if (!duplicate_) Engine::Log::SetEnabled(false);
 }
 
 void AudioManager::OnDestroy() {

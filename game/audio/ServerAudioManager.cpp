@@ -3,20 +3,13 @@
 #include "engine/audio/AudioFetch.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
+#include "game/utilities/PersistentInstance.h"
 
 namespace Bontu::Audio {
 
 BR_REGISTER_COMPONENT(Bontu::Audio::ServerAudioManager)
 
-void ServerAudioManager::Awake() {
-    if (instance && instance != this) {
-        duplicate_ = true;
-        Engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    Engine::World::Get().DontDestroyOnLoad(gameObject());
-}
+void ServerAudioManager::Awake() { duplicate_ = !Utilities::KeepFirstInstance(this, instance); }
 
 void ServerAudioManager::OnEnable() {
     if (duplicate_) return;

@@ -4,20 +4,13 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Platform.h"
 #include "game/model/GameManager.h"
+#include "game/utilities/PersistentInstance.h"
 
 namespace Bontu::GameUI {
 
 BR_REGISTER_COMPONENT(Bontu::GameUI::FullscreenControl)
 
-void FullscreenControl::Awake() {
-    if (instance && instance != this) {
-        duplicate_ = true;
-        Engine::Destroy(gameObject());
-        return;
-    }
-    instance = this;
-    Engine::World::Get().DontDestroyOnLoad(gameObject());
-}
+void FullscreenControl::Awake() { duplicate_ = !Utilities::KeepFirstInstance(this, instance); }
 
 void FullscreenControl::Start() {
     // The saved choice; a window opened fullscreen from the command line stays so.

@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "game/utilities/PersistentInstance.h"
 
 BR_REGISTER_COMPONENT(Bontu::Utilities::ObjectAnimator)
 
@@ -34,15 +35,7 @@ ObjectAnimator& ObjectAnimator::instance() {
     return *a;
 }
 
-void ObjectAnimator::Awake() {
-    if (auto* other = Current().get(); other && other != this) {
-        duplicate_ = true;
-        Engine::Destroy(gameObject());
-        return;
-    }
-    Current() = this;
-    Engine::World::Get().DontDestroyOnLoad(gameObject());
-}
+void ObjectAnimator::Awake() { duplicate_ = !KeepFirstInstance(this, Current()); }
 
 void ObjectAnimator::OnDestroy() {
     if (!duplicate_ && Current().get() == this) Current().Clear();
