@@ -33,6 +33,16 @@ void GroundCheckControl::SetGrounded(bool value) {
     if (OnGroundedEvent.HasHandlers()) OnGroundedEvent.Invoke(value);
 }
 
+bool GroundCheckControl::TouchesFromAbove(const Engine::Collision2D& collision) const {
+    if (collision.contacts.empty()) return true;
+    auto* c = character.get();
+    Vec2 up{0, c ? c->GravitySign() : 1.0f};
+    // A ceiling pushes the character along gravity; a floor, slope or wall does not.
+    for (const auto& contact : collision.contacts)
+        if (Vec2::Dot(contact.normal, up) > -kCeilingDot) return true;
+    return false;
+}
+
 bool GroundCheckControl::HasGroundTag(const Engine::GameObject* other) const {
     auto* c = character.get();
     if (!c || !other) return false;
@@ -46,7 +56,7 @@ void GroundCheckControl::OnCollisionEnter2D(const Engine::Collision2D& collision
     if (c) c->OnParticleEffect(false);
     fallDown = false;
     const Engine::GameObject* other = collision.gameObject;
-    if (HasGroundTag(other)) {
+    if (HasGroundTag(other) && TouchesFromAbove(collision)) {
         SetGrounded(true);
         if (c) c->SetRotate(false, 0);
     }
@@ -58,7 +68,7 @@ void GroundCheckControl::OnCollisionEnter2D(const Engine::Collision2D& collision
 
 void GroundCheckControl::OnCollisionStay2D(const Engine::Collision2D& collision) {
     if (!collision.contacts.empty()) upNormal = collision.contacts.front().normal;
-    if (HasGroundTag(collision.gameObject)) SetGrounded(true);
+    if (HasGroundTag(collision.gameObject) && TouchesFromAbove(collision)) SetGrounded(true);
 }
 
 void GroundCheckControl::OnCollisionExit2D(const Engine::Collision2D&) {

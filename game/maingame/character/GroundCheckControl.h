@@ -54,6 +54,10 @@ protected:
 
 private:
     bool HasGroundTag(const Engine::GameObject* other) const;
+    // False when every contact faces the character from the gravity side (a ceiling).
+    bool TouchesFromAbove(const Engine::Collision2D& collision) const;
+    // Contacts whose normal leans more than 60 degrees toward gravity are ceilings.
+    static constexpr float kCeilingDot = 0.5f;
     void UndersideRay();
 
     Engine::Ref<CharacterControlBase> character;
