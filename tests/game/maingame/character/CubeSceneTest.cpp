@@ -312,4 +312,29 @@ TEST_F(CubeScene, ALowCeilingIsNoGroundSoAHeldInputJumpsOnlyFromTheFloor) {
     EXPECT_LE(GameConfig::jumpCount - jumpsBefore, 6);
 }
 
+// A gap lower than the cube: running into it squashes the cube, which dies there rather
+// than sinking into the floor; a gap it fits through lets it pass.
+TEST_F(CubeScene, AGapLowerThanTheCubeKillsItInsteadOfPushingItIntoTheFloor) {
+    struct Case {
+        float gap;
+        bool dies;
+    } cases[] = {{0.55f, true}, {0.85f, true}, {1.1f, false}};
+    for (auto c : cases) {
+        Restart();
+        Floor(-5, 60);
+        // A low roof from x 6 to x 12: its underside is `gap` above the floor.
+        for (float x = 6; x < 12; x += 1) Block(x + 0.5f, c.gap + 0.5f);
+        MakeCube({0, 0.5f, 0});
+        StartRun();
+        float lowest = 1;
+        for (int i = 0; i < 90 && !GameConfig::gameOver; ++i) {
+            Frame();
+            lowest = std::min(lowest, cube->transform().position().y);
+        }
+        EXPECT_EQ(GameConfig::gameOver, c.dies) << "gap " << c.gap;
+        // Dead in the step it is squeezed, not pushed on into the floor (0.42 deep at 0.55).
+        EXPECT_GT(lowest, 0.3f) << "gap " << c.gap << ": sank to " << lowest;
+    }
+}
+
 }  // namespace CharacterTest
