@@ -49,7 +49,10 @@ int MainGameControl::ProgressDistance(float remaiDistance, float mapLength) {
 std::optional<int> MainGameControl::FollowedProgress() {
     auto* cam = MainGame::CameraFollow::instance;
     if (!cam || !cam->follow) return std::nullopt;
-    return 100 - ProgressDistance(cam->remaiDistance, cam->mapLength);
+    // Until the rig has measured what is left (its first late update), measure from its place.
+    float remaining = cam->remaiDistance;
+    if (!cam->endGame && remaining <= 0) remaining = cam->mapLength - cam->transform().position().x;
+    return 100 - ProgressDistance(remaining, cam->mapLength);
 }
 
 std::string MainGameControl::FormatTime(int minutes, float seconds) {
@@ -218,8 +221,7 @@ void MainGameControl::ShowEndGameEvent(bool value) {
 
 void MainGameControl::SaveCompletion() {
     if (GameConfig::gameOver) return;
-    if (auto* cam = MainGame::CameraFollow::instance; cam && cam->follow)
-        SetPercent(100 - ProgressDistance(cam->remaiDistance, cam->mapLength));
+    if (auto progress = FollowedProgress()) SetPercent(*progress);
     Manager().levelData.SetPointLevel(percent, !GameConfig::checkpoint, GameConfig::coinCount);
 }
 

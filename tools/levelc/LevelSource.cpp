@@ -1,5 +1,6 @@
 #include "LevelSource.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -100,6 +101,23 @@ const Piece* PieceTable::Find(const std::string& name) const {
     return it == pieces.end() ? nullptr : &it->second;
 }
 
+namespace {
+// Ground or wall with at least one collider that is no trigger: what a character stands on.
+bool IsSolidTemplate(const nlohmann::json& j) {
+    std::string tag = j.value("tag", "");
+    if (tag != "ground" && tag != "wall") return false;
+    if (!j.contains("components") || !j["components"].is_array()) return false;
+    for (const auto& c : j["components"]) {
+        if (!c.is_object()) continue;
+        std::string type = c.value("type", "");
+        bool trigger = c.contains("isTrigger") && c["isTrigger"].is_boolean() && c["isTrigger"];
+        if (type.size() > 10 && type.compare(type.size() - 10, 10, "Collider2D") == 0 && !trigger)
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
 bool LoadPieces(const std::string& text, const std::string& file, const std::string& templateRoot,
                 PieceTable& out, std::vector<Diagnostic>& diags) {
     size_t before = diags.size();
@@ -179,6 +197,7 @@ bool LoadPieces(const std::string& text, const std::string& file, const std::str
                 fail("template '" + p.templatePath + "' is not a readable template");
                 continue;
             }
+            p.solid = IsSolidTemplate(j);
         }
         out.pieces[p.name] = p;
     }
@@ -344,6 +363,9 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
 
         Placement base;
         base.templatePath = piece->templatePath;
+        base.width = piece->width;
+        base.height = piece->height;
+        base.solid = piece->solid;
         base.line = lineNo;
         if (piece->kind == PieceKind::ColorTrigger) {
             int group = -1;
@@ -417,6 +439,62 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
         }
     }
     return diags.size() == before;
+}
+
+std::vector<Diagnostic> FindLowGaps(const Level& level, const std::string& file,
+                                    float characterHeight) {
+    struct Box {
+        float left, right, bottom, top;
+        int line;
+    };
+    std::vector<Box> boxes;
+    for (const auto& p : level.placements)
+        if (p.solid)
+            boxes.push_back({p.x - p.width / 2, p.x + p.width / 2, p.y - p.height / 2,
+                             p.y + p.height / 2, p.line});
+    std::sort(boxes.begin(), boxes.end(),
+              [](const Box& a, const Box& b) { return a.left < b.left; });
+    // Narrower overlaps than this are corners touching, not a passage.
+    constexpr float kMinOverlap = 0.25f, kEps = 1e-3f;
+    struct Found {
+        float gap, from, to;
+    };
+    std::map<std::pair<int, int>, Found> found;  // (lower line, upper line)
+    auto note = [&](int lower, int upper, float gap, float from, float to) {
+        auto [it, added] = found.try_emplace({lower, upper}, Found{gap, from, to});
+        if (added) return;
+        it->second.gap = std::min(it->second.gap, gap);
+        it->second.from = std::min(it->second.from, from);
+        it->second.to = std::max(it->second.to, to);
+    };
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        const Box& a = boxes[i];
+        if (a.bottom > kEps && a.bottom < characterHeight - kEps)
+            note(0, a.line, a.bottom, a.left, a.right);
+        for (size_t k = i + 1; k < boxes.size() && boxes[k].left < a.right - kMinOverlap; ++k) {
+            const Box& b = boxes[k];
+            float from = std::max(a.left, b.left), to = std::min(a.right, b.right);
+            if (to - from < kMinOverlap) continue;
+            const Box& lower = a.top <= b.bottom ? a : b;
+            const Box& upper = a.top <= b.bottom ? b : a;
+            float gap = upper.bottom - lower.top;
+            if (gap > kEps && gap < characterHeight - kEps)
+                note(lower.line, upper.line, gap, from, to);
+        }
+    }
+    std::vector<Diagnostic> out;
+    for (const auto& [lines, f] : found) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "gap of %.2f under this piece (x %.2f to %.2f) is lower than a character "
+                      "(%.2f): one running in dies there; it lies over %s",
+                      f.gap, f.from, f.to, characterHeight,
+                      lines.first == 0
+                          ? "the floor"
+                          : ("the piece of line " + std::to_string(lines.first)).c_str());
+        out.push_back({file, lines.second, text});
+    }
+    return out;
 }
 
 std::string MapJson(const Level& level) {

@@ -25,6 +25,7 @@ struct Piece {
     std::string templatePath;  // "Blocks/Spike"; empty for coin slots
     PieceKind kind = PieceKind::Object;
     float width = 1, height = 1;  // the cell the piece fills; its template is centred in it
+    bool solid = false;  // its template is ground or wall with a collider that is no trigger
     int line = 0;
 };
 
@@ -46,10 +47,12 @@ struct Tempo {
 bool FindTempo(const std::string& text, const std::string& title, Tempo& out, std::string* error);
 
 struct Placement {
-    std::string templatePath;    // empty: a plain marker object
-    std::string name;            // object name override, or ""
-    float x = 0, y = 0;          // centre in world units
-    std::string componentsJson;  // "[...]" of component overrides, or ""
+    std::string templatePath;     // empty: a plain marker object
+    std::string name;             // object name override, or ""
+    float x = 0, y = 0;           // centre in world units
+    std::string componentsJson;   // "[...]" of component overrides, or ""
+    float width = 0, height = 0;  // the piece's cell
+    bool solid = false;
     int line = 0;
 };
 
@@ -71,6 +74,12 @@ struct Level {
 // Parses and places a level source. Tempo text is the tempo file (for the "title" line).
 bool CompileLevel(const std::string& text, const std::string& file, const PieceTable& pieces,
                   const std::string& tempoText, Level& out, std::vector<Diagnostic>& diags);
+
+// Warnings, not errors: places where solid pieces, or a solid piece and the floor (y 0),
+// leave a vertical gap lower than `characterHeight`, which a character cannot pass and
+// dies in. One warning per pair of source lines (line 0 stands for the floor).
+std::vector<Diagnostic> FindLowGaps(const Level& level, const std::string& file,
+                                    float characterHeight);
 
 // The map template: {"name":"Map_<id>","children":[...]}.
 std::string MapJson(const Level& level);

@@ -20,6 +20,9 @@ bool ReadAll(const std::string& path, std::string& out) {
     return true;
 }
 
+// The height of a character of normal size: the lowest gap one can pass through.
+constexpr float kCharacterHeight = 1;
+
 int Usage() {
     std::cerr << "usage: levelc --pieces FILE --templates DIR --tempo FILE --out DIR SOURCE...\n";
     return 2;
@@ -81,6 +84,8 @@ int main(int argc, char** argv) {
                      "level " + std::to_string(level.id) + " is also defined in " + it->second});
                 continue;
             }
+            for (auto& w : LevelC::FindLowGaps(level, src, kCharacterHeight))
+                std::cerr << "warning: " << w.Text() << "\n";
             levels.push_back(std::move(level));
         }
     }

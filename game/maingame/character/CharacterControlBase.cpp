@@ -109,6 +109,8 @@ void CharacterControlBase::SpawnTrail() {
 
 void CharacterControlBase::FixedUpdate() {
     if (GameConfig::gameOver || !GameConfig::checkpoint || !autoCheckpoint() || isClone) return;
+    // Placed on the ground only: a restart in the air would start with the jump half done.
+    if (!grounded) return;
     if (Engine::Time::time() - begintimeSpawn <= totalTimeSpawn) return;
     if (GameConfig::checkPointData.empty()) return;
     Vec2 last = GameConfig::checkPointData.back().characterPos;

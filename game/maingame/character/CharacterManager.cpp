@@ -5,7 +5,7 @@
 #include "game/config/GameConfig.h"
 #include "game/maingame/character/CharacterControlBase.h"
 #include "game/maingame/character/CharacterCreator.h"
-#include "game/maingame/character/CharacterManager.h"
+#include "game/maingame/character/CharacterRun.h"
 #include "game/maingame/level/CameraControl.h"
 #include "game/maingame/level/CameraFollow.h"
 #include "game/maingame/level/WallControl.h"
@@ -27,8 +27,25 @@ CharacterControlBase* CharacterManager::CreateCharacter(
     CharacterControlBase* character = CharacterCreator::CreateCharacter(characterGroup);
     if (!character) return nullptr;
     character->gameObject()->SetParent(player.get());
-    character->transform().SetPosition(transform().position());
+    // At the run root: where the manager stands before the run starts, and beside the
+    // character already running when a clone or a new mode joins it.
+    character->transform().SetLocalPosition({0, 0, 0});
     return character;
+}
+
+void CharacterManager::PlaceRunRoot(CharacterControlBase* character, float x) {
+    if (!character) return;
+    Engine::Transform* root = nullptr;
+    if (auto* run = character->GetComponentInParent<CharacterRun>(true)) root = &run->transform();
+    if (!root && player) root = &player->transform();
+    if (!root || root == &character->transform()) return;
+    root->SetPosition({x, transform().position().y, root->position().z});
+}
+
+void CharacterManager::Place(CharacterControlBase* character, Engine::Vec2 pos) {
+    if (!character) return;
+    PlaceRunRoot(character, pos.x);
+    character->transform().SetPosition({pos.x, pos.y, 0});
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "game/maingame/character/GroundCheckControl.h"
 
+#include <algorithm>
+
 #include "engine/physics/Collider2D.h"
 #include "game/config/EventsConfig.h"
 #include "game/maingame/character/CharacterControlBase.h"
@@ -33,6 +35,36 @@ void GroundCheckControl::SetGrounded(bool value) {
     if (OnGroundedEvent.HasHandlers()) OnGroundedEvent.Invoke(value);
 }
 
+bool GroundCheckControl::TouchesFromAbove(const Engine::Collision2D& collision) const {
+    if (collision.contacts.empty()) return true;
+    auto* c = character.get();
+    Vec2 up{0, c ? c->GravitySign() : 1.0f};
+    // A ceiling pushes the character along gravity; a floor, slope or wall does not.
+    for (const auto& contact : collision.contacts)
+        if (Vec2::Dot(contact.normal, up) > -kCeilingDot) return true;
+    return false;
+}
+
+bool GroundCheckControl::IsSquashed(const Engine::Collision2D& collision) const {
+    auto* c = character.get();
+    if (!c || !collision.collider || collision.collider->isTrigger) return false;
+    bool deep = false;
+    for (const auto& contact : collision.contacts)
+        if (contact.separation < -kSquashDepth) deep = true;
+    if (!deep) return false;
+    // A deep contact alone may be a step up or a face run into; squashed means there is
+    // less room above and below the character than its own height.
+    float height = c->baseSize.y * (c->character ? c->character->size : 1.0f);
+    Vec2 at = transform().position().xy();
+    auto room = [&](Vec2 dir) {
+        float nearest = height;
+        for (const auto& hit : Engine::Physics2D::RaycastAll(at, dir, height, c->groundMask))
+            if (hit.collider && !hit.collider->isTrigger) nearest = std::min(nearest, hit.distance);
+        return nearest;
+    };
+    return room({0, 1}) + room({0, -1}) < height - kSquashDepth;
+}
+
 bool GroundCheckControl::HasGroundTag(const Engine::GameObject* other) const {
     auto* c = character.get();
     if (!c || !other) return false;
@@ -46,7 +78,7 @@ void GroundCheckControl::OnCollisionEnter2D(const Engine::Collision2D& collision
     if (c) c->OnParticleEffect(false);
     fallDown = false;
     const Engine::GameObject* other = collision.gameObject;
-    if (HasGroundTag(other)) {
+    if (HasGroundTag(other) && TouchesFromAbove(collision)) {
         SetGrounded(true);
         if (c) c->SetRotate(false, 0);
     }
@@ -58,7 +90,12 @@ void GroundCheckControl::OnCollisionEnter2D(const Engine::Collision2D& collision
 
 void GroundCheckControl::OnCollisionStay2D(const Engine::Collision2D& collision) {
     if (!collision.contacts.empty()) upNormal = collision.contacts.front().normal;
-    if (HasGroundTag(collision.gameObject)) SetGrounded(true);
+    if (!endgame && IsSquashed(collision)) {
+        endgame = true;
+        EventsConfig::Gameover();
+        return;
+    }
+    if (HasGroundTag(collision.gameObject) && TouchesFromAbove(collision)) SetGrounded(true);
 }
 
 void GroundCheckControl::OnCollisionExit2D(const Engine::Collision2D&) {

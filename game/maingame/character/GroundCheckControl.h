@@ -54,6 +54,14 @@ protected:
 
 private:
     bool HasGroundTag(const Engine::GameObject* other) const;
+    // False when every contact faces the character from the gravity side (a ceiling).
+    bool TouchesFromAbove(const Engine::Collision2D& collision) const;
+    // True when the character was driven into a gap lower than itself, where the physics
+    // can only squeeze it into the floor.
+    bool IsSquashed(const Engine::Collision2D& collision) const;
+    static constexpr float kSquashDepth = 0.1f;
+    // Contacts whose normal leans more than 60 degrees toward gravity are ceilings.
+    static constexpr float kCeilingDot = 0.5f;
     void UndersideRay();
 
     Engine::Ref<CharacterControlBase> character;

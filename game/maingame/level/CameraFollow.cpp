@@ -186,8 +186,9 @@ namespace {
 bool Paused() { return Engine::Time::timeScale() == 0; }
 }  // namespace
 
-Engine::Task CameraFollow::Shake(float duration, float magnitude) {
-    while (gameObject()->activeInHierarchy()) {
+Engine::Task CameraFollow::Shake(float duration, float magnitude, bool repeat) {
+    for (bool first = true; first || repeat; first = false) {
+        if (!gameObject()->activeInHierarchy()) co_return;
         while (Paused()) co_await Engine::Wait::NextFrame();
         CameraControl* control = cameraControl.get();
         if (!control) co_return;

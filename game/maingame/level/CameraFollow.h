@@ -44,7 +44,8 @@ public:
     static void ResetCamera(float pos, float angle);
     Engine::Task RotInCam();
     Engine::Task RotOutCam();
-    Engine::Task Shake(float duration, float magnitude);
+    // One round of shaking, or rounds for as long as the rig is active with `repeat`.
+    Engine::Task Shake(float duration, float magnitude, bool repeat = false);
     void StaticCamera(Config::STATUS status, Engine::Vec3 targetPos, float time);
     void ShowEffectGravityLine(bool up);
     void ShowEffectBG(bool play);

@@ -34,7 +34,7 @@ void CameraTrigger::Fire() {
             // not stack a second one.
             if (shake_) break;
             shakeHome_ = control->transform().localPosition();
-            shake_ = StartCoroutine(rig->Shake(duration, magnitude));
+            shake_ = StartCoroutine(rig->Shake(duration, magnitude, true));
             break;
         case CAMERA_TRIGGER_MODE::FADE:
             if (control) control->Fade(status, easeSettings);

@@ -319,6 +319,7 @@ Engine::Task LevelController::OnCharacterDie() {
         startVelocity_ = {current.velocity.x, current.velocity.y, 0};
     }
     auto respawnState = GameConfig::levesldata;
+    HoldRespawned();
     CameraFollow::SetUpdate(true);
     co_await Engine::Wait::EndOfFrame();
 
@@ -339,6 +340,7 @@ Engine::Task LevelController::OnCharacterDie() {
 
     co_await WaitForFixedStepAt(Engine::Time::time());
     StartPlay(GameConfig::checkpoint ? music_.CheckpointRunTime(respawnId) : 0.0);
+    ReleaseRespawned();
     Engine::Ref<CharacterControlBase> character = created;
     if (character) {
         if (auto* run = character->GetComponentInParent<CharacterRun>(true))
@@ -352,13 +354,35 @@ Engine::Task LevelController::OnCharacterDie() {
     }
 }
 
+void LevelController::HoldRespawned() {
+    held_.clear();
+    for (CharacterControlBase* c : {mainCharacter.get(), cloneCharacter.get()}) {
+        Engine::Rigidbody2D* body = c ? c->GetRigidbody() : nullptr;
+        if (!body) continue;
+        held_.push_back({c, body->constraints, c->transform().localPosition()});
+        body->constraints = Engine::RigidbodyConstraints2D::FreezeAll;
+        body->SetVelocity({0, 0});
+    }
+}
+
+void LevelController::ReleaseRespawned() {
+    for (auto& h : held_) {
+        CharacterControlBase* c = h.character.get();
+        Engine::Rigidbody2D* body = c ? c->GetRigidbody() : nullptr;
+        if (!body) continue;
+        c->transform().SetLocalPosition(h.localPosition);
+        body->constraints = h.constraints;
+    }
+    held_.clear();
+}
+
 CharacterControlBase* LevelController::RespawnPracticeNomal() {
     if (GameConfig::audioManager) StartCoroutine(GameConfig::audioManager->LoadAudio());
     auto& b = GameConfig::beginPoint;
     if (!b) return nullptr;
     CharacterControlBase* c = CreateCharacter(b->characterGroupId, false);
     if (!c) return nullptr;
-    c->transform().SetPosition({b->characterPos.x, b->characterPos.y, 0});
+    characterManager->Place(c, b->characterPos);
     c->SetSpeed(b->speed);
     if (c->character) c->character->SetSize(b->size);
     c->SetGravity(b->gravity);
@@ -368,7 +392,7 @@ CharacterControlBase* LevelController::RespawnPracticeNomal() {
 CharacterControlBase* LevelController::RespawnNormalMode(const CheckPointData& checkPoint) {
     CharacterControlBase* c = CreateCharacter(checkPoint.characterGroupId, false);
     if (!c) return nullptr;
-    c->transform().SetPosition({checkPoint.characterPos.x, checkPoint.characterPos.y, 0});
+    characterManager->Place(c, checkPoint.characterPos);
     c->SetSpeed(checkPoint.speed);
     if (c->character) {
         c->character->SetSize(checkPoint.size);
@@ -391,10 +415,9 @@ CharacterControlBase* LevelController::RespawnNormalMode(const CheckPointData& c
     ResetPosCharacter();
     CharacterControlBase* clone = c->Clone();
     if (clone) {
-        if (auto* run = clone->GetComponentInParent<CharacterRun>(true))
-            run->transform().SetPosition({cloneData.characterPos.x, 0, 0});
-        c->transform().SetLocalPosition({0, checkPoint.characterPos.y, 0});
-        clone->transform().SetLocalPosition({0, cloneData.characterPos.y, 0});
+        // Both share the run root, which moves to the clone's x.
+        characterManager->Place(clone, cloneData.characterPos);
+        characterManager->Place(c, {cloneData.characterPos.x, checkPoint.characterPos.y});
         clone->ChangeGravityDirection();
         clone->SetDirection();
     }

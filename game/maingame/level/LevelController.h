@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/config/ConfigRecords.h"
 #include "game/config/LevelState.h"
 #include "game/maingame/character/CharacterControlBase.h"
@@ -75,6 +76,17 @@ private:
     // Raises the start of play with the run already runOffset seconds along.
     void StartPlay(double runOffset);
 
+    // Keeps the respawned characters frozen at their placed pose until play starts, so a
+    // checkpoint taken in the air restarts exactly there.
+    void HoldRespawned();
+    void ReleaseRespawned();
+
+    struct Held {
+        Engine::Ref<CharacterControlBase> character;
+        Engine::RigidbodyConstraints2D constraints{};
+        Engine::Vec3 localPosition{};
+    };
+    std::vector<Held> held_;
     Engine::Ref<Engine::GameObject> attemp;
     int createHandler_ = 0, gameoverHandler_ = 0;
     Engine::Vec3 startVelocity_{};

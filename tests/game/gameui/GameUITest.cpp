@@ -2,6 +2,7 @@
 // arithmetic, the new-best label, the end and complete panels, pause by Escape, the
 // practice keys, page slides with wrap-around, locked and coming-soon pages and coins.
 #include "GameUIFixture.h"
+#include "game/maingame/level/CameraFollow.h"
 
 namespace {
 
@@ -37,6 +38,27 @@ TEST(LevelSelectItemRules, DifficultyIconsAreExactMatches) {
     } cases[] = {{"Easy", 0},  {"Normal", 1}, {"Hard", 2},  {"Harder", 3}, {"Insane", 4},
                  {"Demon", 5}, {"lock", 9},   {"demon", 0}, {"", 0},       {"Auto", 0}};
     for (auto& c : cases) EXPECT_EQ(LevelSelectItem::GetDifficulty(c.text), c.icon) << c.text;
+}
+
+// The camera starts following on the run's first step, before it has measured what is
+// left of the map: the bar starts at the rig's place, not at the end.
+TEST_F(GameUITest, TheProgressBarStartsAtTheRigsPlaceOnTheFirstFrameOfALevel) {
+    auto* hud = Hud();
+    ASSERT_TRUE(hud);
+    auto* rig = World::Get().CreateObject("Rig")->AddComponent<Bontu::MainGame::CameraFollow>();
+    rig->transform().SetPosition({0, 2.5f, -4});
+    rig->mapLength = 700;
+    rig->UpdateFollow(3.5f);
+    ASSERT_TRUE(hud->progressText);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 3; ++i) {
+        Frames(1);
+        shown.push_back(hud->progressText->text);
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"0%", "0%", "0%"}));
+    rig->transform().SetPosition({350, 2.5f, -4});
+    Frames(2);
+    EXPECT_EQ(hud->progressText->text, "50%");
 }
 
 TEST_F(GameUITest, NewBestLabelOnlyForABetterNormalRun) {

@@ -74,6 +74,41 @@ TEST_F(LevelSourceTest, PlacesPiecesOnBeatsAndEndsTheMap) {
     EXPECT_EQ(trigger["components"][0]["easeSettings"]["Time"], 2.0);
 }
 
+TEST_F(LevelSourceTest, GapsLowerThanACharacterAreWarnedAboutWithTheirLines) {
+    Write("Blocks/Ground.json",
+          R"({"name":"Ground","tag":"ground","components":[{"type":"BoxCollider2D"}]})");
+    Write(
+        "Blocks/Ghost.json",
+        R"({"name":"Ghost","tag":"ground","components":[{"type":"BoxCollider2D","isTrigger":true}]})");
+    ASSERT_TRUE(LevelC::LoadPieces(
+        "ground Blocks/Ground\nghost Blocks/Ghost\nspike Blocks/Spike\nend Blocks/End h=12\n",
+        "pieces.txt", root.string(), pieces, diags));
+    EXPECT_TRUE(pieces.Find("ground")->solid);
+    EXPECT_FALSE(pieces.Find("ghost")->solid);
+    EXPECT_FALSE(pieces.Find("spike")->solid);
+    std::string src = std::string(kHeader) +
+                      "4 ground w=4 y=1\n"     // line 6: a shelf 1 above the floor: room enough
+                      "4 ground w=4 y=2.55\n"  // line 7: 0.55 over the shelf
+                      "12 ground w=2 y=0.5\n"  // line 8: 0.5 over the floor
+                      "16 ground y=2.2\n"      // line 9: high enough
+                      "20 ghost y=0.5\n"       // line 10: a trigger is no obstacle
+                      "24 ground y=0\n";       // line 11: on the floor
+    LevelC::Level level;
+    ASSERT_TRUE(LevelC::CompileLevel(src, "gaps.txt", pieces, kTempo, level, diags))
+        << (diags.empty() ? "" : diags[0].Text());
+    auto warnings = LevelC::FindLowGaps(level, "gaps.txt", 1);
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0].line, 8);
+    EXPECT_NE(warnings[0].message.find("gap of 0.50"), std::string::npos) << warnings[0].message;
+    EXPECT_NE(warnings[0].message.find("the floor"), std::string::npos);
+    EXPECT_EQ(warnings[1].line, 7);
+    EXPECT_NE(warnings[1].message.find("gap of 0.55"), std::string::npos) << warnings[1].message;
+    EXPECT_NE(warnings[1].message.find("x 20.00 to 24.00"), std::string::npos)
+        << warnings[1].message;
+    EXPECT_NE(warnings[1].message.find("line 6"), std::string::npos);
+    EXPECT_NE(warnings[1].Text().find("gaps.txt:7: "), std::string::npos);
+}
+
 struct BadCase {
     const char* body;
     int line;

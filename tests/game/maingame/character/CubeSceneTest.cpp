@@ -280,4 +280,61 @@ TEST_F(CubeScene, LandingSettlesTheBodyOntoTheFaceThatMatchesTheGround) {
     }
 }
 
+TEST_F(CubeScene, ALowCeilingIsNoGroundSoAHeldInputJumpsOnlyFromTheFloor) {
+    Floor(-5, 200);
+    // A ceiling 1.8 above the floor, lower than a jump's top.
+    for (float x = 3; x < 40; x += 1) Block(x + 0.5f, 1.8f + 0.5f);
+    MakeCube({0, 0.5f, 0});
+    StartRun();
+    Seconds(0.3);
+    ASSERT_TRUE(cube->grounded);
+    int jumpsBefore = GameConfig::jumpCount;
+    int jumps = 0;
+    bool floorSinceJump = true;
+    cube->AddOnRotate([&](bool jump, float) {
+        if (!jump) return;
+        ++jumps;
+        // Every jump starts from the floor, never from a bump against the ceiling.
+        EXPECT_TRUE(floorSinceJump)
+            << "jump " << jumps << " at x " << cube->transform().position().x;
+        floorSinceJump = false;
+    });
+    CharacterInput::ScriptPress();
+    for (int i = 0; i < 60; ++i) {
+        Frame();
+        float x = cube->transform().position().x;
+        if (x > 4 && x < 38 && cube->transform().position().y < 0.55f) floorSinceJump = true;
+        if (x <= 4) floorSinceJump = true;
+    }
+    EXPECT_FALSE(GameConfig::gameOver);
+    EXPECT_GE(GameConfig::jumpCount - jumpsBefore, 1);
+    // Short hops of about 0.2 s under the ceiling; bumping it gave twice as many.
+    EXPECT_LE(GameConfig::jumpCount - jumpsBefore, 6);
+}
+
+// A gap lower than the cube: running into it squashes the cube, which dies there rather
+// than sinking into the floor; a gap it fits through lets it pass.
+TEST_F(CubeScene, AGapLowerThanTheCubeKillsItInsteadOfPushingItIntoTheFloor) {
+    struct Case {
+        float gap;
+        bool dies;
+    } cases[] = {{0.55f, true}, {0.85f, true}, {1.1f, false}};
+    for (auto c : cases) {
+        Restart();
+        Floor(-5, 60);
+        // A low roof from x 6 to x 12: its underside is `gap` above the floor.
+        for (float x = 6; x < 12; x += 1) Block(x + 0.5f, c.gap + 0.5f);
+        MakeCube({0, 0.5f, 0});
+        StartRun();
+        float lowest = 1;
+        for (int i = 0; i < 90 && !GameConfig::gameOver; ++i) {
+            Frame();
+            lowest = std::min(lowest, cube->transform().position().y);
+        }
+        EXPECT_EQ(GameConfig::gameOver, c.dies) << "gap " << c.gap;
+        // Dead in the step it is squeezed, not pushed on into the floor (0.42 deep at 0.55).
+        EXPECT_GT(lowest, 0.3f) << "gap " << c.gap << ": sank to " << lowest;
+    }
+}
+
 }  // namespace CharacterTest

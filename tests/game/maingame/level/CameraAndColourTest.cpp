@@ -182,6 +182,25 @@ TEST_F(TimedChangesTest, ShakeTriggerShakesWithinItsMagnitudeAndStopsWithTheTrig
     EXPECT_EQ(control->transform().localPosition(), (Vec3{0.5f, 0, 0}));
 }
 
+// The end-of-level shake, run by the character, is one round: it is over well before the
+// completion panel has been looked at, and the view stands still after it.
+TEST_F(TimedChangesTest, TheEndOfLevelShakeIsOneRoundAndThenTheViewStandsStill) {
+    MakeRig();
+    control->transform().SetLocalPosition({0.5f, 0, 0});
+    rig->StartCoroutine(rig->Shake(1, 0.8f));
+    int moving = 0;
+    for (int i = 0; i < 60; ++i) {
+        World::Get().Frame(1.0 / 60);
+        if (control->transform().localPosition() != Vec3{0.5f, 0, 0}) ++moving;
+    }
+    EXPECT_GE(moving, 55);
+    Run(0.1f);
+    for (int i = 0; i < 300; ++i) {
+        World::Get().Frame(1.0 / 60);
+        ASSERT_EQ(control->transform().localPosition(), (Vec3{0.5f, 0, 0})) << "frame " << i;
+    }
+}
+
 TEST_F(TimedChangesTest, ColourTriggersOfOneGroupReplaceEachOtherAndRespawnStopsThem) {
     auto* colors = World::Get().CreateObject("LevelColors")->AddComponent<LevelColors>();
     colors->obj.currenColor = {0, 0, 0, 1};
