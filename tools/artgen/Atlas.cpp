@@ -10,6 +10,13 @@
 
 namespace ArtGen {
 
+const Rgba kCharacterColours[4][3] = {
+    {{0.0f, 1.0f, 0.3f, 1}, {0.0f, 1.0f, 1.0f, 1}, {1.0f, 1.0f, 1.0f, 1}},
+    {{1.0f, 0.85f, 0.0f, 1}, {1.0f, 0.2f, 0.6f, 1}, {1.0f, 0.9f, 0.3f, 1}},
+    {{0.25f, 0.4f, 1.0f, 1}, {1.0f, 1.0f, 1.0f, 1}, {0.3f, 0.8f, 1.0f, 1}},
+    {{1.0f, 0.3f, 0.1f, 1}, {1.0f, 0.9f, 0.2f, 1}, {1.0f, 0.5f, 0.1f, 1}},
+};
+
 const PackedRegion* Atlas::Find(const std::string& region) const {
     for (const auto& r : regions)
         if (r.name == region) return &r;
@@ -238,12 +245,6 @@ const Tint kLevelTints[] = {
     {"block", {0.25f, 0.75f, 1.0f, 1}},       {"half", {0.25f, 0.75f, 1.0f, 1}},
     {"slope", {0.25f, 0.75f, 1.0f, 1}},       {"spike", {0.25f, 0.75f, 1.0f, 1}},
     {"small_spike", {0.25f, 0.75f, 1.0f, 1}},
-};
-const Rgba kCharacterColours[][3] = {
-    {{0.0f, 1.0f, 0.3f, 1}, {0.0f, 1.0f, 1.0f, 1}, {1.0f, 1.0f, 1.0f, 1}},
-    {{1.0f, 0.85f, 0.0f, 1}, {1.0f, 0.2f, 0.6f, 1}, {1.0f, 0.9f, 0.3f, 1}},
-    {{0.25f, 0.4f, 1.0f, 1}, {1.0f, 1.0f, 1.0f, 1}, {0.3f, 0.8f, 1.0f, 1}},
-    {{1.0f, 0.3f, 0.1f, 1}, {1.0f, 0.9f, 0.2f, 1}, {1.0f, 0.5f, 0.1f, 1}},
 };
 
 void Over(Image& dst, const Image& src, int ox, int oy, Rgba tint) {

@@ -44,6 +44,9 @@ std::string AtlasJson(const Atlas& atlas);
 // Writes "<dir>/<name>.png" and "<dir>/<name>.json", each replaced whole or not at all.
 bool WriteAtlas(const Atlas& atlas, const std::string& dir, std::string& error);
 
+// Sample colours of a character design: body ("_color1"), inner ("_color2") and glow.
+extern const Rgba kCharacterColours[4][3];
+
 // All atlases on a dark background (large ones at half size), with tinted previews of
 // the masks above them.
 Image ContactSheet(const std::vector<Atlas>& atlases);

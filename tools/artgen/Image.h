@@ -59,9 +59,9 @@ private:
     std::vector<float> data_;
 };
 
-// PNG encoding (8-bit RGBA, zlib); false with `error` set when the file cannot be written.
+// Saves an 8-bit RGBA PNG through libpng; false with `error` set when it cannot be written.
 bool WritePng(const Image& image, const std::string& path, std::string* error);
-// Decodes a PNG written by WritePng (8-bit RGBA, any filter); false on anything else.
+// Reads any PNG libpng decodes, converted to 8-bit RGBA; false with `error` on a bad file.
 bool ReadPng(const std::string& path, Image& image, std::string* error);
 
 }  // namespace ArtGen

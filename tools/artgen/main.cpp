@@ -1,26 +1,61 @@
 // artgen: draws the atlases of the game from the sources in data/art.
 //   artgen build OUT_DIR SOURCE.art...   writes OUT_DIR/<atlas>.png and .json per source
 //   artgen --sheet OUT.png SOURCE.art... writes a contact sheet of every atlas
+//   artgen --icon OUT_DIR NAME SOURCE.art DESIGN SIZE...
+//                                        writes OUT_DIR/<S>x<S>/apps/NAME.png per size
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "ArtSource.h"
 #include "Atlas.h"
+#include "Icon.h"
 
 namespace {
 
 int Usage() {
     std::fprintf(stderr,
                  "usage: artgen build OUT_DIR SOURCE.art...\n"
-                 "       artgen --sheet OUT.png SOURCE.art...\n");
+                 "       artgen --sheet OUT.png SOURCE.art...\n"
+                 "       artgen --icon OUT_DIR NAME SOURCE.art DESIGN SIZE...\n");
     return 2;
+}
+
+// The icon theme's layout: one folder per size.
+int WriteIcons(int argc, char** argv) {
+    if (argc < 7) return Usage();
+    std::filesystem::path dir = argv[2];
+    std::string name = argv[3], design = argv[5], error;
+    ArtGen::AtlasSource source;
+    if (!ArtGen::LoadAtlasSource(argv[4], source, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    for (int i = 6; i < argc; ++i) {
+        int size = std::atoi(argv[i]);
+        ArtGen::Image icon;
+        if (!ArtGen::DrawIcon(source, design, size, icon, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            return 1;
+        }
+        std::string folder = std::to_string(size) + "x" + std::to_string(size);
+        std::filesystem::path out = dir / folder / "apps";
+        std::error_code ec;
+        std::filesystem::create_directories(out, ec);
+        if (!ArtGen::WritePng(icon, (out / (name + ".png")).string(), &error)) {
+            std::fprintf(stderr, "artgen: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "--icon") return WriteIcons(argc, argv);
     if (argc < 4) return Usage();
     std::string mode = argv[1], target = argv[2];
     if (mode != "build" && mode != "--sheet") return Usage();
