@@ -7,6 +7,7 @@
 #include <iostream>
 #include <random>
 
+#include "app/DataFolder.h"
 #include "app/RunReport.h"
 #include "app/TraceWriter.h"
 #include "engine/audio/AudioSource.h"
@@ -30,13 +31,6 @@ namespace App {
 namespace {
 using Bontu::Config::GameConfig;
 using Bontu::Config::GameLoader;
-
-std::string DefaultDataDir() {
-    char* base = SDL_GetBasePath();
-    std::string dir = base ? std::string(base) + "data" : "data";
-    SDL_free(base);
-    return dir;
-}
 }  // namespace
 
 GameRunner::GameRunner(Options options) : opt_(std::move(options)) {
@@ -91,12 +85,19 @@ int GameRunner::Run() {
     po.fullscreen = opt_.fullscreen;
     po.vsync = opt_.vsync;
     std::string error;
+    // Without its data the game can draw nothing, so a window of its own says so.
+    Engine::Resources::SetDataRoot(opt_.dataDir.empty() ? FindDataFolder() : opt_.dataDir);
+    if (std::string problem = DataFolderProblem(); !problem.empty()) {
+        std::string message = DataFolderMessage(Engine::Resources::DataRoot(), problem);
+        std::fprintf(stderr, "beatrunner: %s\n", message.c_str());
+        if (!opt_.headless) Engine::Platform::ShowErrorBox("Beatrunner cannot start", message);
+        return 3;
+    }
     if (!Engine::Platform::Init(po, &error)) {
         std::fprintf(stderr, "beatrunner: %s\n", error.c_str());
         if (!opt_.headless) std::fprintf(stderr, "beatrunner: try --headless\n");
         return 1;
     }
-    Engine::Resources::SetDataRoot(opt_.dataDir.empty() ? DefaultDataDir() : opt_.dataDir);
     Engine::Settings::Open(opt_.saveDir.empty() ? Engine::Settings::DefaultDirectory()
                                                 : opt_.saveDir);
     // A headless run that could not save its results would report them as if kept.
@@ -324,17 +325,19 @@ bool GameRunner::ShouldStop() const {
 void GameRunner::ShowErrorScreen(const std::string& message) {
     // Shown until the player closes the window.
     auto font = Engine::Font::Load("Fonts/LeagueSpartan-Bold");
+    if (!font) {
+        Engine::Platform::ShowErrorBox("Beatrunner cannot start", message);
+        return;
+    }
     while (Engine::Platform::PumpEvents()) {
         if (Engine::Input::GetKeyDown(Engine::Input::Key::Escape)) break;
         Engine::Vec2 size = Engine::Platform::ScreenSize();
-        if (font) {
-            Engine::DrawKey key{1000, 0, 0};
-            font->DrawText("Beatrunner cannot start", {40, size.y * 0.35f}, 48, {1, 0.35f, 0.5f, 1},
-                           key);
-            font->DrawText(message, {40, size.y * 0.35f + 80}, 24, {1, 1, 1, 1}, key);
-            font->DrawText("Reinstall the game or press Escape to quit.",
-                           {40, size.y * 0.35f + 130}, 24, {0.7f, 0.7f, 0.8f, 1}, key);
-        }
+        Engine::DrawKey key{1000, 0, 0};
+        font->DrawText("Beatrunner cannot start", {40, size.y * 0.35f}, 48, {1, 0.35f, 0.5f, 1},
+                       key);
+        font->DrawText(message, {40, size.y * 0.35f + 80}, 24, {1, 1, 1, 1}, key);
+        font->DrawText("Reinstall the game or press Escape to quit.", {40, size.y * 0.35f + 130},
+                       24, {0.7f, 0.7f, 0.8f, 1}, key);
         Engine::Platform::Present();
         SDL_Delay(16);
     }

@@ -138,6 +138,11 @@ bool Init(const Options& o, std::string* error) {
 bool IsInitialised() { return S().initialised; }
 bool IsHeadless() { return S().headless; }
 
+bool ShowErrorBox(const std::string& title, const std::string& message) {
+    return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(),
+                                    S().window) == 0;
+}
+
 Vec2 ScreenSize() { return {static_cast<float>(S().width), static_cast<float>(S().height)}; }
 
 void RequestQuit() { S().quitRequested = true; }

@@ -37,6 +37,9 @@ void Present();
 // Saves the frame submitted so far (call after World::Frame) as a PNG; false and a
 // message when it cannot be written.
 bool Screenshot(const std::string& file, std::string* error = nullptr);
+// Shows an error in a window of its own (on top of the game's window when one is open),
+// for faults the game cannot draw itself; false when no window can be shown.
+bool ShowErrorBox(const std::string& title, const std::string& message);
 // Size of the drawing target in pixels.
 Vec2 ScreenSize();
 // Real seconds since the previous call (the first call returns 0).

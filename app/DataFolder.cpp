@@ -1,0 +1,63 @@
+#include "app/DataFolder.h"
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Resources.h"
+
+namespace App {
+namespace {
+
+// What start-up reads before it can show anything.
+const char* const kStartupFiles[] = {"Scenes/PreLoader.json", "Datas/GameData.json",
+                                     "Datas/LevelData.json", "Fonts/LeagueSpartan-Bold.otf"};
+
+std::string ExecutableFolder() {
+    char* base = SDL_GetBasePath();
+    std::string dir = base ? base : "";
+    SDL_free(base);
+    return dir;
+}
+
+}  // namespace
+
+std::string FindDataFolder() {
+    std::string exe = ExecutableFolder();
+    const std::string candidates[] = {
+        exe + "data",
+        std::filesystem::path(exe + "../share/games/beatrunner").lexically_normal().string()};
+    std::string previous = Engine::Resources::DataRoot();
+    for (const auto& dir : candidates) {
+        Engine::Resources::SetDataRoot(dir);
+        bool found = Engine::Resources::FileExists(kStartupFiles[0]);
+        Engine::Resources::SetDataRoot(previous);
+        if (found) return dir;
+    }
+    return candidates[1];
+}
+
+std::string DataFolderProblem() {
+    bool any = false;
+    for (const char* file : kStartupFiles) any = any || Engine::Resources::FileExists(file);
+    if (!any) return "it is missing or holds none of the game's files";
+    for (const char* file : kStartupFiles) {
+        if (!Engine::Resources::FileExists(file)) return std::string(file) + " is missing";
+        std::string error;
+        auto text = Engine::Resources::ReadFile(file, &error);
+        if (!text) return error;
+        if (text->empty()) return std::string(file) + " is empty";
+        std::string name = file;
+        if (name.ends_with(".json") && !nlohmann::json::accept(*text))
+            return name + " is not valid JSON";
+    }
+    return "";
+}
+
+std::string DataFolderMessage(const std::string& folder, const std::string& problem) {
+    return "the game's data folder " + folder + " cannot be used: " + problem +
+           ". Reinstall the game, or give the folder with --data DIR.";
+}
+
+}  // namespace App
