@@ -13,14 +13,26 @@ const RegionSource* FindRegion(const AtlasSource& source, const std::string& nam
     return nullptr;
 }
 
+// Outlines and glows are drawn in pixels: scaled with the shapes, the icon keeps the
+// proportions of the region at its own size.
+void ScaleLines(std::vector<Command>& commands, float k) {
+    for (Command& c : commands) {
+        c.shape.stroke *= k;
+        c.shape.glow *= k;
+    }
+}
+
 // The region redrawn at `size` pixels on its longer side.
 Image RenderAt(const AtlasSource& source, const RegionSource& region, int size) {
-    RegionSource scaled = region;
     float k = float(size) / float(std::max(region.width, region.height));
+    AtlasSource scaledSource = source;
+    for (auto& [name, commands] : scaledSource.groups) ScaleLines(commands, k);
+    RegionSource scaled = region;
+    ScaleLines(scaled.commands, k);
     scaled.scale = region.scale * k;
     scaled.width = size;
     scaled.height = size;
-    return RenderRegion(source, scaled);
+    return RenderRegion(scaledSource, scaled);
 }
 
 }  // namespace
