@@ -55,9 +55,12 @@ std::string DataFolderProblem() {
     return "";
 }
 
-std::string DataFolderMessage(const std::string& folder, const std::string& problem) {
-    return "the game's data folder " + folder + " cannot be used: " + problem +
-           ". Reinstall the game, or give the folder with --data DIR.";
+std::string DataFolderMessage(const std::string& folder, const std::string& problem, bool lines) {
+    // A message box does not wrap its text: there it is broken into lines.
+    const char* gap = lines ? "\n" : " ";
+    return std::string(lines ? "The" : "the") + " game's data folder" + gap + folder + gap +
+           "cannot be used: " + problem + "." + (lines ? "\n\n" : " ") +
+           "Reinstall the game, or give the folder with --data DIR.";
 }
 
 }  // namespace App

@@ -11,7 +11,9 @@ std::string FindDataFolder();
 // "" when the data folder set in Engine::Resources holds what start-up reads first, else
 // which file is missing or damaged.
 std::string DataFolderProblem();
-// The message of a data folder that cannot be used: names the folder and what to do.
-std::string DataFolderMessage(const std::string& folder, const std::string& problem);
+// The message of a data folder that cannot be used: names the folder and what to do, on
+// one line or, for a window, in short lines.
+std::string DataFolderMessage(const std::string& folder, const std::string& problem,
+                              bool lines = false);
 
 }  // namespace App

@@ -88,9 +88,11 @@ int GameRunner::Run() {
     // Without its data the game can draw nothing, so a window of its own says so.
     Engine::Resources::SetDataRoot(opt_.dataDir.empty() ? FindDataFolder() : opt_.dataDir);
     if (std::string problem = DataFolderProblem(); !problem.empty()) {
-        std::string message = DataFolderMessage(Engine::Resources::DataRoot(), problem);
-        std::fprintf(stderr, "beatrunner: %s\n", message.c_str());
-        if (!opt_.headless) Engine::Platform::ShowErrorBox("Beatrunner cannot start", message);
+        const std::string& folder = Engine::Resources::DataRoot();
+        std::fprintf(stderr, "beatrunner: %s\n", DataFolderMessage(folder, problem).c_str());
+        if (!opt_.headless)
+            Engine::Platform::ShowErrorBox("Beatrunner cannot start",
+                                           DataFolderMessage(folder, problem, true));
         return 3;
     }
     if (!Engine::Platform::Init(po, &error)) {
