@@ -348,7 +348,6 @@ private:
     struct QueryLeaf {
         b2Fixture* fixture = nullptr;
         int child = 0;
-        b2Vec2 placedAt{0, 0};  // the body's position when the proxy was last placed
     };
     std::unique_ptr<b2DynamicTree> queryTree_;
     std::vector<QueryLeaf> queryLeaves_;  // by proxy id of queryTree_

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace Engine::PhysicsImpl {
@@ -57,7 +58,7 @@ void PhysicsWorld::AddQueryProxies(b2Fixture* f) {
         int id = queryTree_->CreateProxy(box, nullptr);
         if (queryLeaves_.size() <= static_cast<size_t>(id))
             queryLeaves_.resize(static_cast<size_t>(id) + 1);
-        queryLeaves_[static_cast<size_t>(id)] = {f, i, xf.p};
+        queryLeaves_[static_cast<size_t>(id)] = {f, i};
         ids.push_back(id);
     }
 }
@@ -80,17 +81,16 @@ void PhysicsWorld::PrepareQueries() {
     for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
         if (b == levelBody_) continue;
         const b2Transform& xf = b->GetTransform();
+        // One step of the body's motion stretches its proxies ahead, so that a body running
+        // along is re-placed every few steps, and asked the same between two steps.
+        b2Vec2 ahead = static_cast<float>(Time::kFixedStep) * b->GetLinearVelocity();
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
             auto it = queryProxies_.find(f);
             if (it == queryProxies_.end()) continue;
             for (int id : it->second) {
-                QueryLeaf& leaf = queryLeaves_[static_cast<size_t>(id)];
                 b2AABB box;
-                f->GetShape()->ComputeAABB(&box, xf, leaf.child);
-                // The motion since the last placement stretches the proxy ahead, so that
-                // a body running along is re-placed every few steps instead of every one.
-                queryTree_->MoveProxy(id, box, xf.p - leaf.placedAt);
-                leaf.placedAt = xf.p;
+                f->GetShape()->ComputeAABB(&box, xf, queryLeaves_[static_cast<size_t>(id)].child);
+                queryTree_->MoveProxy(id, box, ahead);
             }
         }
     }
