@@ -244,3 +244,39 @@ TEST_F(WorldTest, ASystemWithAHookItsModuleDoesNotRunIsRefused) {
     world().RemoveSystem(&drawsAsATween);
     EXPECT_TRUE(log().empty());
 }
+
+namespace {
+// Subclasses without their own registration share the base's component type, so a
+// lookup by class must still tell them apart; ten of them overflow any remembered answers.
+template <int N>
+struct Kind : Recorder {};
+struct Marker {
+    virtual ~Marker() = default;
+};
+struct Marked : Recorder, Marker {};
+}  // namespace
+
+TEST_F(WorldTest, ComponentLookupByClassTellsApartSubclassesOfOneRegisteredType) {
+    auto* o = world().CreateObject("A");
+    auto* r = o->AddComponent<Recorder>();
+    auto* k3 = o->AddComponent<Kind<3>>();
+    auto* m = o->AddComponent<Marked>();
+    for (int pass = 0; pass < 2; ++pass) {  // asked again, from what was remembered
+        EXPECT_EQ(o->GetComponent<Recorder>(), r);
+        EXPECT_EQ(o->GetComponent<Kind<3>>(), k3);
+        EXPECT_EQ(o->GetComponent<Kind<4>>(), nullptr);
+        EXPECT_EQ(o->GetComponents<Recorder>().size(), 3u);
+        EXPECT_EQ(o->GetComponent<Marker>(), static_cast<Marker*>(m));
+        EXPECT_EQ(ComponentCast<Kind<3>>(m), nullptr);
+        EXPECT_EQ(ComponentCast<Recorder>(nullptr), nullptr);
+    }
+    auto* b = world().CreateObject("B");
+    b->AddComponent<Kind<0>>(), b->AddComponent<Kind<1>>(), b->AddComponent<Kind<2>>();
+    b->AddComponent<Kind<4>>(), b->AddComponent<Kind<5>>(), b->AddComponent<Kind<6>>();
+    b->AddComponent<Kind<7>>(), b->AddComponent<Kind<8>>(), b->AddComponent<Kind<9>>();
+    EXPECT_EQ(b->GetComponents<Recorder>().size(), 9u);
+    EXPECT_EQ(b->GetComponent<Kind<3>>(), nullptr);
+    for (auto& c : b->components())
+        EXPECT_EQ(ComponentCast<Kind<9>>(c.get()) != nullptr, &c == &b->components().back());
+    EXPECT_EQ(o->GetComponent<Kind<3>>(), k3);
+}
