@@ -152,6 +152,8 @@ void PhysicsWorld::PhysicsStep(float dt) {
     Sync();
     for (auto& b : bodies_) {
         if (!b.alive) continue;
+        b.stepMotion = b.stepped ? b.body->GetPosition() - b.preStepPosition : b2Vec2(0, 0);
+        b.stepped = true;
         b.preStepPosition = b.body->GetPosition();
         b.preStepAngle = b.body->GetAngle();
         ZeroFrozenVelocity(b);

@@ -96,6 +96,10 @@ struct BodyRec {
     float appliedMass = -1;
     b2Vec2 preStepPosition{0, 0};
     float preStepAngle = 0;
+    // From one step's start to the next, moves by code included: how far query proxies
+    // reach ahead of the body.
+    b2Vec2 stepMotion{0, 0};
+    bool stepped = false;
     std::vector<Ref2> members;  // colliders that joined this body (some may have left)
 };
 

@@ -81,9 +81,12 @@ void PhysicsWorld::PrepareQueries() {
     for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
         if (b == levelBody_) continue;
         const b2Transform& xf = b->GetTransform();
-        // One step of the body's motion stretches its proxies ahead, so that a body running
-        // along is re-placed every few steps, and asked the same between two steps.
-        b2Vec2 ahead = static_cast<float>(Time::kFixedStep) * b->GetLinearVelocity();
+        // The body's last step of motion stretches its proxies ahead, so that a body running
+        // along (by velocity or moved by code) is re-placed every few steps.
+        size_t slot = static_cast<size_t>(b->GetUserData().pointer);
+        b2Vec2 ahead = slot < bodies_.size() && bodies_[slot].body == b
+                           ? bodies_[slot].stepMotion
+                           : static_cast<float>(Time::kFixedStep) * b->GetLinearVelocity();
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
             auto it = queryProxies_.find(f);
             if (it == queryProxies_.end()) continue;
