@@ -280,3 +280,38 @@ TEST_F(WorldTest, ComponentLookupByClassTellsApartSubclassesOfOneRegisteredType)
         EXPECT_EQ(ComponentCast<Kind<9>>(c.get()) != nullptr, &c == &b->components().back());
     EXPECT_EQ(o->GetComponent<Kind<3>>(), k3);
 }
+
+// World poses are remembered between reads; every change up the chain must show in them.
+TEST_F(WorldTest, WorldPoseFollowsEveryChangeAboveIt) {
+    auto* r = world().CreateObject("R");
+    auto* s = world().CreateObject("S");
+    auto* c = world().CreateObject("C", r);
+    auto* g = world().CreateObject("G", c);
+    g->transform().SetLocalPosition({1, 2, 0});
+    auto expect = [&](const char* step) {
+        const Transform& t = g->transform();
+        Transform* p = t.parent();
+        EXPECT_EQ(t.position(), p ? p->TransformPoint(t.localPosition()) : t.localPosition())
+            << step;
+        Quat q = p ? p->rotation() * t.localRotation() : t.localRotation();
+        EXPECT_EQ(t.rotation().x, q.x) << step;
+        EXPECT_EQ(t.rotation().w, q.w) << step;
+    };
+    expect("first read");
+    r->transform().SetLocalPosition({10, 0, 0});
+    expect("root moved");
+    c->transform().SetLocalEulerAngles({0, 0, 90});
+    expect("parent turned");
+    r->transform().SetLocalScale({2, 2, 1});
+    expect("root scaled");
+    c->SetParent(s, false);
+    expect("parent moved under another root");
+    s->transform().SetLocalPosition({0, -5, 0});
+    expect("new root moved");
+    g->SetParent(r, true);
+    expect("moved under the first root");
+    g->SetParent(nullptr, true);
+    expect("made a root");
+    EXPECT_EQ(c->transform().position(),
+              s->transform().TransformPoint(c->transform().localPosition()));
+}
