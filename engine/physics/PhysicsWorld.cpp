@@ -15,8 +15,10 @@ void PhysicsWorld::NewWorld(b2Vec2 gravity) {
     def.type = b2_staticBody;
     levelBody_ = world_->CreateBody(&def);
     deadLevelFixtures_ = 0;
-    queryTree_ = std::make_unique<b2DynamicTree>();
-    queryLeaves_.clear();
+    for (auto& q : queries_) {
+        q.tree = std::make_unique<b2DynamicTree>();
+        q.leaves.clear();
+    }
     queryProxies_.clear();
     queryPosesStale_ = false;
     colliders_.clear();

@@ -347,15 +347,25 @@ private:
     std::unique_ptr<b2World> world_;
     b2Body* levelBody_ = nullptr;
     size_t deadLevelFixtures_ = 0;  // dropped fixtures still on levelBody_
-    // Queries walk a tree of their own holding only the fixtures they can see (solid
-    // shapes and the level's stand-ins, no outline edges), a fraction of all fixtures.
+    // Queries walk trees of their own holding only the fixtures they can see (solid
+    // shapes and the level's stand-ins, no outline edges), a fraction of all fixtures:
+    // one for the level body, which never moves, and one for the bodies that do, so that
+    // the long moving bands and the character leave the level's tree tight.
     struct QueryLeaf {
         b2Fixture* fixture = nullptr;
         int child = 0;
     };
-    std::unique_ptr<b2DynamicTree> queryTree_;
-    std::vector<QueryLeaf> queryLeaves_;  // by proxy id of queryTree_
-    std::unordered_map<b2Fixture*, std::vector<int>> queryProxies_;
+    struct QueryIndex {
+        std::unique_ptr<b2DynamicTree> tree;
+        std::vector<QueryLeaf> leaves;  // by proxy id of tree
+    };
+    enum { kStillQueries = 0, kMovingQueries = 1 };
+    QueryIndex queries_[2];
+    struct QueryProxies {
+        int index = kStillQueries;
+        std::vector<int> ids;
+    };
+    std::unordered_map<b2Fixture*, QueryProxies> queryProxies_;
     bool queryPosesStale_ = false;  // bodies moved since their query proxies were placed
     uint32_t matrix_[32] = {};
     std::vector<ColliderRec> colliders_;

@@ -50,25 +50,28 @@ bool PhysicsWorld::StartsInside(const b2Fixture* f, b2Vec2 p, b2Vec2 d) {
 
 void PhysicsWorld::AddQueryProxies(b2Fixture* f) {
     if (UserOf(f) == 0 || IsOutline(KindOf(f))) return;
-    auto& ids = queryProxies_[f];
+    auto& proxies = queryProxies_[f];
+    proxies.index = f->GetBody() == levelBody_ ? kStillQueries : kMovingQueries;
+    QueryIndex& q = queries_[proxies.index];
     const b2Transform& xf = f->GetBody()->GetTransform();
     for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
         b2AABB box;
         f->GetShape()->ComputeAABB(&box, xf, i);
-        int id = queryTree_->CreateProxy(box, nullptr);
-        if (queryLeaves_.size() <= static_cast<size_t>(id))
-            queryLeaves_.resize(static_cast<size_t>(id) + 1);
-        queryLeaves_[static_cast<size_t>(id)] = {f, i};
-        ids.push_back(id);
+        int id = q.tree->CreateProxy(box, nullptr);
+        if (q.leaves.size() <= static_cast<size_t>(id))
+            q.leaves.resize(static_cast<size_t>(id) + 1);
+        q.leaves[static_cast<size_t>(id)] = {f, i};
+        proxies.ids.push_back(id);
     }
 }
 
 void PhysicsWorld::RemoveQueryProxies(b2Fixture* f) {
     auto it = queryProxies_.find(f);
     if (it == queryProxies_.end()) return;
-    for (int id : it->second) {
-        queryTree_->DestroyProxy(id);
-        queryLeaves_[static_cast<size_t>(id)] = {};
+    QueryIndex& q = queries_[it->second.index];
+    for (int id : it->second.ids) {
+        q.tree->DestroyProxy(id);
+        q.leaves[static_cast<size_t>(id)] = {};
     }
     queryProxies_.erase(it);
 }
@@ -90,10 +93,11 @@ void PhysicsWorld::PrepareQueries() {
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
             auto it = queryProxies_.find(f);
             if (it == queryProxies_.end()) continue;
-            for (int id : it->second) {
+            QueryIndex& q = queries_[it->second.index];
+            for (int id : it->second.ids) {
                 b2AABB box;
-                f->GetShape()->ComputeAABB(&box, xf, queryLeaves_[static_cast<size_t>(id)].child);
-                queryTree_->MoveProxy(id, box, ahead);
+                f->GetShape()->ComputeAABB(&box, xf, q.leaves[static_cast<size_t>(id)].child);
+                q.tree->MoveProxy(id, box, ahead);
             }
         }
     }
@@ -103,13 +107,19 @@ void PhysicsWorld::PrepareQueries() {
 template <class Q>
 void PhysicsWorld::QueryTree(Q& q, const b2AABB& box) {
     struct Walk {
-        PhysicsWorld* sys;
+        const QueryIndex* index;
         Q* q;
+        bool more = true;
         bool QueryCallback(int32 id) {
-            return q->ReportFixture(sys->queryLeaves_[static_cast<size_t>(id)].fixture);
+            more = q->ReportFixture(index->leaves[static_cast<size_t>(id)].fixture);
+            return more;
         }
-    } walk{this, &q};
-    queryTree_->Query(&walk, box);
+    } walk{nullptr, &q};
+    for (const QueryIndex& index : queries_) {
+        walk.index = &index;
+        index.tree->Query(&walk, box);
+        if (!walk.more) return;
+    }
 }
 
 bool PhysicsWorld::RayInput(Vec2 origin, Vec2 dir, float& distance, Vec2& d) {
@@ -154,11 +164,13 @@ template <class F>
 void PhysicsWorld::HitsAlong(b2Vec2 p1, b2Vec2 p2, uint32_t mask, bool all, F&& f) {
     struct RayQuery {
         PhysicsWorld* sys;
+        const QueryIndex* index;
         uint32_t mask;
         bool all;
         F* report;
+        float clip = 1.0f;
         float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
-            const QueryLeaf& leaf = sys->queryLeaves_[static_cast<size_t>(proxyId)];
+            const QueryLeaf& leaf = index->leaves[static_cast<size_t>(proxyId)];
             const ColliderRec* r;
             if (!sys->Eligible(leaf.fixture, mask, &r)) return input.maxFraction;
             b2RayCastOutput out;
@@ -169,6 +181,7 @@ void PhysicsWorld::HitsAlong(b2Vec2 p1, b2Vec2 p2, uint32_t mask, bool all, F&& 
             h.fraction = out.fraction;
             h.collider = r->comp;
             (*report)(*r, h);
+            if (!all) clip = out.fraction;
             return all ? input.maxFraction : out.fraction;
         }
     } rq;
@@ -179,8 +192,11 @@ void PhysicsWorld::HitsAlong(b2Vec2 p1, b2Vec2 p2, uint32_t mask, bool all, F&& 
     b2RayCastInput input;
     input.p1 = p1;
     input.p2 = p2;
-    input.maxFraction = 1.0f;
-    queryTree_->RayCast(&rq, input);
+    for (const QueryIndex& index : queries_) {
+        rq.index = &index;
+        input.maxFraction = rq.clip;
+        index.tree->RayCast(&rq, input);
+    }
 }
 
 RaycastHit2D PhysicsWorld::RaycastFirst(Vec2 origin, Vec2 dir, float distance, uint32_t mask) {
@@ -190,6 +206,7 @@ RaycastHit2D PhysicsWorld::RaycastFirst(Vec2 origin, Vec2 dir, float distance, u
     // in one walk: every proxy around the start lies on the ray, so it is visited.
     struct Walk {
         PhysicsWorld* sys;
+        const QueryIndex* index;
         uint32_t mask;
         b2AABB start;
         b2Vec2 p1, dir;
@@ -198,10 +215,10 @@ RaycastHit2D PhysicsWorld::RaycastFirst(Vec2 origin, Vec2 dir, float distance, u
         const ColliderRec* best = nullptr;
         RaycastHit2D hit;
         float RayCastCallback(const b2RayCastInput& input, int32 id) {
-            const QueryLeaf& leaf = sys->queryLeaves_[static_cast<size_t>(id)];
+            const QueryLeaf& leaf = index->leaves[static_cast<size_t>(id)];
             const ColliderRec* r;
             if (!sys->Eligible(leaf.fixture, mask, &r)) return input.maxFraction;
-            if (b2TestOverlap(sys->queryTree_->GetFatAABB(id), start) &&
+            if (b2TestOverlap(index->tree->GetFatAABB(id), start) &&
                 StartsInside(leaf.fixture, p1, dir)) {
                 if (!inside || r->id < inside->id) inside = r;
                 // From now on only proxies around the start matter.
@@ -232,8 +249,14 @@ RaycastHit2D PhysicsWorld::RaycastFirst(Vec2 origin, Vec2 dir, float distance, u
     b2RayCastInput input;
     input.p1 = walk.p1;
     input.p2 = B(origin + d * distance);
-    input.maxFraction = 1.0f;
-    queryTree_->RayCast(&walk, input);
+    for (const QueryIndex& index : queries_) {
+        walk.index = &index;
+        // What the walk of the other tree found clips this one.
+        input.maxFraction = walk.inside ? std::numeric_limits<float>::min()
+                            : walk.best ? walk.hit.fraction
+                                        : 1.0f;
+        index.tree->RayCast(&walk, input);
+    }
     if (walk.inside) {
         RaycastHit2D h;
         h.point = origin;

@@ -190,3 +190,42 @@ TEST_F(QueriesTest, QueriesFollowWhatMovesAndForgetWhatIsGone) {
     Step();
     EXPECT_EQ(Physics2D::Raycast({-1, 9}, {0, -1}, 20).collider->name(), "Floor");
 }
+
+// Moving bodies and the resting level are searched apart; the first hit is the nearest
+// of both, and a start inside either wins over any hit.
+TEST_F(QueriesTest, FirstHitIsTheNearestOfMovingAndRestingColliders) {
+    auto* mover = Object("Mover", {1.5f, 1});
+    Body(mover)->bodyType = RigidbodyType2D::Kinematic;
+    mover->AddComponent<BoxCollider2D>();
+    Step();
+    struct Case {
+        const char* what;
+        Vec2 origin, dir;
+        const char* hit;
+        float dist;
+    };
+    const Case cases[] = {
+        {"moving body before the wall", {0, 1}, {1, 0}, "Mover", 1},
+        {"wall before the moving body", {6, 1}, {-1, 0}, "Wall", 2},
+        {"floor before the moving body", {1.5f, -3}, {0, 1}, "Floor", 2},
+        {"moving body before the floor", {1.5f, 4}, {0, -1}, "Mover", 2.5f},
+        {"start inside the moving body", {1.5f, 1}, {1, 0}, "Mover", 0},
+        {"start inside the wall, mover behind", {3.5f, 1}, {-1, 0}, "Wall", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit2D h = Physics2D::Raycast(c.origin, c.dir, 10);
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h.collider->name(), c.hit);
+        EXPECT_NEAR(h.distance, c.dist, 1e-4f);
+        auto all = Physics2D::RaycastAll(c.origin, c.dir, 10);
+        ASSERT_FALSE(all.empty());
+        EXPECT_EQ(all.front().collider, h.collider);
+    }
+    mover->transform().SetPosition({-1.5f, 1, 0});
+    Step();
+    EXPECT_EQ(Physics2D::Raycast({0, 1}, {1, 0}, 10).collider->name(), "Wall");
+    EXPECT_EQ(Physics2D::Raycast({0, 1}, {-1, 0}, 10).collider->name(), "Mover");
+    EXPECT_EQ(Physics2D::OverlapPoint({-1.5f, 1})->name(), "Mover");
+    EXPECT_EQ(Physics2D::OverlapPoint({3.5f, 1})->name(), "Wall");
+}
