@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PhysicsFixture.h"
 
 using namespace Engine;
@@ -105,6 +107,73 @@ TEST_F(QueriesTest, CollidersGiveBoundsAndClosestPoints) {
     EXPECT_NEAR(edge->bounds().size().x, 1, 1e-5f);
     EXPECT_NEAR(Physics2D::Raycast({0, 22}, {0, -1}).distance, 2, 1e-4f);
     EXPECT_NEAR(Physics2D::Raycast({0, 18}, {0, 1}).distance, 2, 1e-4f);
+}
+
+// Bounds are remembered between reads: a field set by code, a move of the object or of its
+// parent, and a shape made degenerate all show at once.
+TEST_F(QueriesTest, BoundsFollowFieldsAndMovesAtOnce) {
+    auto* parent = Object("Parent", {0, 0});
+    auto* box = Object("Box", {1, 1}, parent)->AddComponent<BoxCollider2D>();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Vec2 center, extents;
+    };
+    const Step steps[] = {
+        {"as made", [] {}, {1, 1}, {0.5f, 0.5f}},
+        {"read again", [] {}, {1, 1}, {0.5f, 0.5f}},
+        {"size set",
+         [&] {
+             box->size = {4, 2};
+         },
+         {1, 1},
+         {2, 1}},
+        {"offset set",
+         [&] {
+             box->offset = {1, 0};
+         },
+         {2, 1},
+         {2, 1}},
+        {"object moved",
+         [&] {
+             box->transform().SetLocalPosition({0, 3, 0});
+         },
+         {1, 3},
+         {2, 1}},
+        {"parent moved",
+         [&] {
+             parent->transform().SetPosition({10, 0, 0});
+         },
+         {11, 3},
+         {2, 1}},
+        {"parent scaled",
+         [&] {
+             parent->transform().SetLocalScale({2, 1, 1});
+         },
+         {12, 3},
+         {4, 1}},
+        {"degenerate",
+         [&] {
+             box->size = {0, 2};
+         },
+         {10, 3},
+         {0, 0}},
+        {"whole again",
+         [&] {
+             box->size = {1, 1};
+         },
+         {12, 3},
+         {1, 0.5f}},
+    };
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.what);
+        st.change();
+        Bounds b = box->bounds();
+        EXPECT_NEAR(b.center.x, st.center.x, 1e-5f);
+        EXPECT_NEAR(b.center.y, st.center.y, 1e-5f);
+        EXPECT_NEAR(b.extents.x, st.extents.x, 1e-5f);
+        EXPECT_NEAR(b.extents.y, st.extents.y, 1e-5f);
+    }
 }
 
 TEST_F(QueriesTest, DegenerateShapesAreReportedAndLeftOut) {
