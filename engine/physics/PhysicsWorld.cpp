@@ -19,6 +19,7 @@ void PhysicsWorld::NewWorld(b2Vec2 gravity) {
         q.tree = std::make_unique<b2DynamicTree>();
         q.leaves.clear();
     }
+    columns_ = {};
     queryProxies_.clear();
     queryPosesStale_ = false;
     colliders_.clear();

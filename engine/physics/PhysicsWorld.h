@@ -198,6 +198,11 @@ private:
     void StartsIn(b2Vec2 p, b2Vec2 d, uint32_t mask, F&& f);
     template <class F>
     void HitsAlong(b2Vec2 p1, b2Vec2 p2, uint32_t mask, bool all, F&& f);
+    // b2DynamicTree::RayCast over the level's proxies, found through their columns.
+    template <class T>
+    void RayCastLevel(T& callback, const b2RayCastInput& input);
+    void AddToColumns(int id);
+    void RemoveFromColumns(int id);
 
 public:
     // ---- settings ----------------------------------------------------------
@@ -361,6 +366,17 @@ private:
     };
     enum { kStillQueries = 0, kMovingQueries = 1 };
     QueryIndex queries_[2];
+    // The level's query proxies again, by columns kColumnWidth wide along x: a short ray
+    // looks at the one or two columns it crosses instead of walking the level's tree.
+    static constexpr float kColumnWidth = 4;
+    static constexpr int64_t kWideColumns = 64;  // wider proxies are looked at by every ray
+    struct Columns {
+        std::unordered_map<int64_t, std::vector<int>> cells;
+        std::vector<int> wide;
+        std::vector<uint64_t> seen;  // by proxy id: the walk that last looked at it
+        uint64_t walk = 0;
+    };
+    Columns columns_;
     struct QueryProxies {
         int index = kStillQueries;
         std::vector<int> ids;

@@ -62,6 +62,106 @@ void PhysicsWorld::AddQueryProxies(b2Fixture* f) {
             q.leaves.resize(static_cast<size_t>(id) + 1);
         q.leaves[static_cast<size_t>(id)] = {f, i};
         proxies.ids.push_back(id);
+        if (proxies.index == kStillQueries) AddToColumns(id);
+    }
+}
+
+namespace {
+// The column holding x, or nothing for a coordinate no column can hold.
+bool ColumnOf(float x, float width, int64_t& out) {
+    float k = std::floor(x / width);
+    if (!(std::fabs(k) < 1e15f)) return false;
+    out = static_cast<int64_t>(k);
+    return true;
+}
+}  // namespace
+
+void PhysicsWorld::AddToColumns(int id) {
+    Columns& c = columns_;
+    if (c.seen.size() < queries_[kStillQueries].leaves.size())
+        c.seen.resize(queries_[kStillQueries].leaves.size(), 0);
+    const b2AABB& box = queries_[kStillQueries].tree->GetFatAABB(id);
+    int64_t from, to;
+    if (!ColumnOf(box.lowerBound.x, kColumnWidth, from) ||
+        !ColumnOf(box.upperBound.x, kColumnWidth, to) || to - from >= kWideColumns) {
+        c.wide.push_back(id);
+        return;
+    }
+    for (int64_t k = from; k <= to; ++k) c.cells[k].push_back(id);
+}
+
+void PhysicsWorld::RemoveFromColumns(int id) {
+    Columns& c = columns_;
+    auto drop = [id](std::vector<int>& list) {
+        list.erase(std::remove(list.begin(), list.end(), id), list.end());
+    };
+    const b2AABB& box = queries_[kStillQueries].tree->GetFatAABB(id);
+    int64_t from, to;
+    if (!ColumnOf(box.lowerBound.x, kColumnWidth, from) ||
+        !ColumnOf(box.upperBound.x, kColumnWidth, to) || to - from >= kWideColumns) {
+        drop(c.wide);
+        return;
+    }
+    for (int64_t k = from; k <= to; ++k) {
+        auto it = c.cells.find(k);
+        if (it == c.cells.end()) continue;
+        drop(it->second);
+        if (it->second.empty()) c.cells.erase(it);
+    }
+}
+
+template <class T>
+void PhysicsWorld::RayCastLevel(T& callback, const b2RayCastInput& input) {
+    // The leaf tests of b2DynamicTree::RayCast, on the proxies of the columns the ray
+    // crosses: a leaf's fat box against the ray clipped so far, then the callback.
+    const QueryIndex& level = queries_[kStillQueries];
+    b2Vec2 p1 = input.p1, p2 = input.p2;
+    b2Vec2 r = p2 - p1;
+    r.Normalize();
+    b2Vec2 v = b2Cross(1.0f, r);
+    b2Vec2 absV = b2Abs(v);
+    float maxFraction = input.maxFraction;
+    b2AABB segment;
+    auto clip = [&] {
+        b2Vec2 t = p1 + maxFraction * (p2 - p1);
+        segment.lowerBound = b2Min(p1, t);
+        segment.upperBound = b2Max(p1, t);
+    };
+    clip();
+    int64_t from, to;
+    if (!ColumnOf(segment.lowerBound.x, kColumnWidth, from) ||
+        !ColumnOf(segment.upperBound.x, kColumnWidth, to) || to - from > 4 * kWideColumns) {
+        level.tree->RayCast(&callback, input);
+        return;
+    }
+    Columns& c = columns_;
+    const uint64_t walk = ++c.walk;
+    auto visit = [&](int id) {  // false: the callback ended the walk
+        if (c.seen[static_cast<size_t>(id)] == walk) return true;
+        c.seen[static_cast<size_t>(id)] = walk;
+        const b2AABB& box = level.tree->GetFatAABB(id);
+        if (!b2TestOverlap(box, segment)) return true;
+        float separation = b2Abs(b2Dot(v, p1 - box.GetCenter())) - b2Dot(absV, box.GetExtents());
+        if (separation > 0.0f) return true;
+        b2RayCastInput sub;
+        sub.p1 = p1;
+        sub.p2 = p2;
+        sub.maxFraction = maxFraction;
+        float value = callback.RayCastCallback(sub, id);
+        if (value == 0.0f) return false;
+        if (value > 0.0f) {
+            maxFraction = value;
+            clip();
+        }
+        return true;
+    };
+    for (int id : c.wide)
+        if (!visit(id)) return;
+    for (int64_t k = from; k <= to; ++k) {
+        auto it = c.cells.find(k);
+        if (it == c.cells.end()) continue;
+        for (int id : it->second)
+            if (!visit(id)) return;
     }
 }
 
@@ -70,6 +170,7 @@ void PhysicsWorld::RemoveQueryProxies(b2Fixture* f) {
     if (it == queryProxies_.end()) return;
     QueryIndex& q = queries_[it->second.index];
     for (int id : it->second.ids) {
+        if (it->second.index == kStillQueries) RemoveFromColumns(id);
         q.tree->DestroyProxy(id);
         q.leaves[static_cast<size_t>(id)] = {};
     }
@@ -249,13 +350,17 @@ RaycastHit2D PhysicsWorld::RaycastFirst(Vec2 origin, Vec2 dir, float distance, u
     b2RayCastInput input;
     input.p1 = walk.p1;
     input.p2 = B(origin + d * distance);
-    for (const QueryIndex& index : queries_) {
+    for (int k : {kStillQueries, kMovingQueries}) {
+        const QueryIndex& index = queries_[k];
         walk.index = &index;
         // What the walk of the other tree found clips this one.
         input.maxFraction = walk.inside ? std::numeric_limits<float>::min()
                             : walk.best ? walk.hit.fraction
                                         : 1.0f;
-        index.tree->RayCast(&walk, input);
+        if (k == kStillQueries)
+            RayCastLevel(walk, input);
+        else
+            index.tree->RayCast(&walk, input);
     }
     if (walk.inside) {
         RaycastHit2D h;

@@ -298,3 +298,48 @@ TEST_F(QueriesTest, FirstHitIsTheNearestOfMovingAndRestingColliders) {
     EXPECT_EQ(Physics2D::OverlapPoint({-1.5f, 1})->name(), "Mover");
     EXPECT_EQ(Physics2D::OverlapPoint({3.5f, 1})->name(), "Wall");
 }
+
+// Short rays find the resting level by the columns they cross: across column edges, at
+// negative x, a collider wider than any column run, a ray too long for columns, and a
+// collider gone from them once destroyed.
+TEST_F(QueriesTest, RaysFindRestingCollidersByTheColumnsTheyCross) {
+    auto* far = Block("Far", {-41, 20}, {2, 2});
+    auto* across = Block("Across", {8, 20}, {0.5f, 2});  // on a column edge
+    Block("Runway", {0, 40}, {600, 1});
+    Block("Distant", {3000, 20}, {1, 1});
+    Step();
+    struct Case {
+        const char* what;
+        Vec2 origin, dir;
+        float distance;
+        const char* hit;
+        float dist;
+    };
+    const Case cases[] = {
+        {"negative x", {-44, 20}, {1, 0}, 5, "Far", 2},
+        {"from the left of a column edge", {7, 20}, {1, 0}, 2, "Across", 0.75f},
+        {"from the right of a column edge", {9, 20}, {-1, 0}, 2, "Across", 0.75f},
+        {"down onto the wide runway", {-250, 42}, {0, -1}, 5, "Runway", 1.5f},
+        {"onto the wide runway far along", {290, 38}, {0, 1}, 5, "Runway", 1.5f},
+        {"longer than the columns", {0, 20}, {1, 0}, 5000, "Across", 7.75f},
+        {"long ray to a distant block", {2000, 20}, {1, 0}, 5000, "Distant", 999.5f},
+        {"short of the block", {-44, 20}, {1, 0}, 1.5f, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit2D h = Physics2D::Raycast(c.origin, c.dir, c.distance);
+        if (!c.hit) {
+            EXPECT_FALSE(h);
+            continue;
+        }
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h.collider->name(), c.hit);
+        EXPECT_NEAR(h.distance, c.dist, 1e-3f);
+    }
+    World::Get().DestroyImmediate(far->gameObject());
+    World::Get().DestroyImmediate(across->gameObject());
+    Step();
+    EXPECT_FALSE(Physics2D::Raycast({-44, 20}, {1, 0}, 5));
+    EXPECT_FALSE(Physics2D::Raycast({7, 20}, {1, 0}, 2));
+    EXPECT_EQ(Physics2D::Raycast({-250, 42}, {0, -1}, 5).collider->name(), "Runway");
+}
