@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Reflect.h"
@@ -164,10 +165,34 @@ T* GameObject::AddComponent(Args&&... args) {
     return raw;
 }
 
+// c as a T, or null: dynamic_cast with its answer remembered per dynamic type for
+// component classes, as a failed cast walks the whole class tree and lookups by type run
+// every frame.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T> && !std::is_same_v<Component, T>) {
+        struct Seen {
+            const std::type_info* type;
+            bool is;
+        };
+        static Seen seen[8];
+        static unsigned next;
+        if (!c) return nullptr;
+        const std::type_info* type = &typeid(*c);
+        for (const Seen& e : seen)
+            if (e.type == type) return e.is ? static_cast<T*>(c) : nullptr;
+        T* t = dynamic_cast<T*>(c);
+        seen[next++ % 8] = {type, t != nullptr};
+        return t;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+
 template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentCast<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -175,7 +200,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
     return out;
 }
 

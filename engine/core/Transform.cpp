@@ -1,5 +1,7 @@
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 
 namespace Engine {
@@ -29,9 +31,23 @@ Vec3 Transform::InverseTransformPoint(Vec3 p) const {
     return {v.x * inv(localScale_.x), v.y * inv(localScale_.y), v.z * inv(localScale_.z)};
 }
 
+uint64_t Transform::ChainStamp() const {
+    uint64_t s = stamp_;
+    for (const GameObject* o = owner_->parent(); o; o = o->parent())
+        s = std::max(s, o->transform().stamp_);
+    return s;
+}
+
 Vec3 Transform::position() const {
     auto* par = parent();
-    return par ? par->TransformPoint(localPosition_) : localPosition_;
+    if (!par) return localPosition_;
+    uint64_t stamp = ChainStamp();
+    if (positionStamp_ != stamp || positionParent_ != par) {
+        worldPosition_ = par->TransformPoint(localPosition_);
+        positionStamp_ = stamp;
+        positionParent_ = par;
+    }
+    return worldPosition_;
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -41,7 +57,14 @@ void Transform::SetPosition(Vec3 p) {
 
 Quat Transform::rotation() const {
     auto* par = parent();
-    return par ? par->rotation() * localRotation_ : localRotation_;
+    if (!par) return localRotation_;
+    uint64_t stamp = ChainStamp();
+    if (rotationStamp_ != stamp || rotationParent_ != par) {
+        worldRotation_ = par->rotation() * localRotation_;
+        rotationStamp_ = stamp;
+        rotationParent_ = par;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quat q) {

@@ -68,17 +68,32 @@ public:
     // Called after any transform is changed by code (the physics layer uses it to find
     // moved bodies and colliders); empty by default.
     static inline void (*movedHook)(Transform&) = nullptr;
+    // Forgets the world pose worked out for this transform and the ones below it, after a
+    // change of parent that moved nothing by code.
+    void Restamp() { stamp_ = ++lastStamp_; }
 
 private:
     void Touch() {
         ++ownVersion_;
+        Restamp();
         if (movedHook) movedHook(*this);
     }
+    // The newest stamp on the chain up to the root: a world pose worked out under the same
+    // parent and the same chain stamp is still right.
+    uint64_t ChainStamp() const;
     GameObject* owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     uint64_t ownVersion_ = 0;
+    uint64_t stamp_ = 0;  // from lastStamp_ at this transform's last change
+    static inline uint64_t lastStamp_ = 0;
+    // World position and rotation as last worked out, for the chain stamp and parent they
+    // were worked out under.
+    mutable Vec3 worldPosition_{};
+    mutable Quat worldRotation_{};
+    mutable uint64_t positionStamp_ = ~0ull, rotationStamp_ = ~0ull;
+    mutable const Transform *positionParent_ = nullptr, *rotationParent_ = nullptr;
 };
 
 }  // namespace Engine

@@ -242,6 +242,7 @@ void World::FinishDestroy(GameObject* obj) {
         auto& sib = obj->parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), obj), sib.end());
         obj->parent_ = nullptr;
+        obj->transform_.Restamp();
     } else {
         RemoveRoot(obj);
     }

@@ -68,6 +68,7 @@ struct State {
     double frameBase = 0;      // game time at the start of the frame being placed
     uint64_t lastFrameMs = 0;  // real time of the last frame start
     Vec2 position{}, pendingPosition{};
+    bool pointerSeen = false;  // a pointer event has given a position
     bool touch = false;
     long long touchFinger = -1;
     float scroll = 0, pendingScroll = 0;
@@ -94,8 +95,13 @@ void Source(Key k, bool down, uint32_t ms = 0) {
     if (KeyState(k).Event(n > 0)) AddEdge(static_cast<size_t>(k), n > 0, ms);
 }
 
-void PointerEvent(bool down, Vec2 p, uint32_t ms) {
+void MovePointer(Vec2 p) {
     St().pendingPosition = p;
+    St().pointerSeen = true;
+}
+
+void PointerEvent(bool down, Vec2 p, uint32_t ms) {
+    MovePointer(p);
     if (St().pointer.Event(down)) AddEdge(kPointerSlot, down, ms);
 }
 
@@ -213,6 +219,7 @@ bool GetMouseButtonDown(int b) { return b == 0 && St().pointer.down; }
 bool GetMouseButtonUp(int b) { return b == 0 && St().pointer.up; }
 Vec2 pointerPosition() { return St().position; }
 bool pointerIsTouch() { return St().touch; }
+bool pointerKnown() { return St().pointerSeen; }
 float scrollDelta() { return St().scroll; }
 
 bool StepKey(Key k) { return StepState(k).held; }
@@ -236,7 +243,7 @@ void InjectKeyAt(Key k, bool down, double gameTime) {
     s.edges.back().time = gameTime;
 }
 void InjectPointer(bool down, Vec2 p) { PointerEvent(down, p, 0); }
-void InjectPointerMove(Vec2 p) { St().pendingPosition = p; }
+void InjectPointerMove(Vec2 p) { MovePointer(p); }
 void InjectScroll(float d) { St().pendingScroll += d; }
 
 void NewFrame() {
@@ -349,7 +356,7 @@ void HandleEvent(const SDL_Event* e) {
             break;
         case SDL_MOUSEMOTION:
             if (e->motion.which == SDL_TOUCH_MOUSEID) break;
-            s.pendingPosition = {static_cast<float>(e->motion.x), static_cast<float>(e->motion.y)};
+            MovePointer({static_cast<float>(e->motion.x), static_cast<float>(e->motion.y)});
             break;
         case SDL_MOUSEWHEEL:
             s.pendingScroll += e->wheel.preciseY;
@@ -363,7 +370,7 @@ void HandleEvent(const SDL_Event* e) {
             break;
         case SDL_FINGERMOTION:
             if (static_cast<long long>(e->tfinger.fingerId) == s.touchFinger)
-                s.pendingPosition = {e->tfinger.x * size.x, e->tfinger.y * size.y};
+                MovePointer({e->tfinger.x * size.x, e->tfinger.y * size.y});
             break;
         case SDL_FINGERUP:
             if (static_cast<long long>(e->tfinger.fingerId) != s.touchFinger) break;

@@ -92,6 +92,9 @@ bool GetMouseButtonDown(int button);
 bool GetMouseButtonUp(int button);
 Vec2 pointerPosition();
 bool pointerIsTouch();
+// Whether any pointer event has placed the pointer yet (a mouse never moved over the window,
+// as in a headless run, has no position).
+bool pointerKnown();
 // Scroll wheel this frame (positive away from the player).
 float scrollDelta();
 

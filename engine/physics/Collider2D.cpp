@@ -1,7 +1,9 @@
 // The collider components' own operations: shapes, bounds, closest points and limits.
 #include "engine/physics/Collider2D.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Geometry.h"
@@ -43,8 +45,15 @@ bool Collider2D::shapeValid() const {
 Bounds Collider2D::bounds() const {
     Bounds b;
     if (!gameObject()) return b;
+    ColliderShape local = LocalShape();
+    PhysicsGeometry::Affine2 a = PhysicsGeometry::WorldAffine(*gameObject());
+    const float frame[6] = {a.m00, a.m01, a.m10, a.m11, a.tx, a.ty};
+    auto& memo = boundsMemo_;
+    if (memo.valid && std::memcmp(frame, memo.frame, sizeof frame) == 0 && memo.local == local)
+        return memo.bounds;
     ColliderShape s;
-    if (!PhysicsInternal::WorldShape(*this, s)) {
+    std::string problem;
+    if (!PhysicsGeometry::TransformShape(local, a, s, problem)) {
         b.center = transform().position().xy();
         return b;
     }
@@ -52,6 +61,10 @@ Bounds Collider2D::bounds() const {
     PhysicsGeometry::ShapeBounds(s, lo, hi);
     b.center = (lo + hi) * 0.5f;
     b.extents = (hi - lo) * 0.5f;
+    memo.valid = true;
+    memo.local = std::move(local);
+    std::copy(frame, frame + 6, memo.frame);
+    memo.bounds = b;
     return b;
 }
 

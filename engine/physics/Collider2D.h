@@ -36,6 +36,7 @@ struct ColliderShape {
     std::vector<Vec2> points;  // polygon (closed) or chain (open)
     Vec2 center;               // circle
     float radius = 0;          // circle
+    bool operator==(const ColliderShape&) const = default;
 };
 
 namespace PhysicsDetail {
@@ -44,6 +45,17 @@ struct ColliderRuntime {
     ColliderRuntime() = default;
     ColliderRuntime(const ColliderRuntime&) {}
     ColliderRuntime& operator=(const ColliderRuntime&) { return *this; }
+};
+// The world bounds last worked out, for the local shape and world frame they came from:
+// bounds are read several times a step while most colliders neither move nor change.
+struct BoundsMemo {
+    bool valid = false;
+    ColliderShape local;
+    float frame[6] = {};
+    Bounds bounds;
+    BoundsMemo() = default;
+    BoundsMemo(const BoundsMemo&) {}
+    BoundsMemo& operator=(const BoundsMemo&) { return *this; }
 };
 }  // namespace PhysicsDetail
 
@@ -83,6 +95,7 @@ public:
 
 private:
     PhysicsDetail::ColliderRuntime rt_;
+    mutable PhysicsDetail::BoundsMemo boundsMemo_;
 };
 
 class BoxCollider2D : public Collider2D {

@@ -231,9 +231,7 @@ void PhysicsWorld::AddShapeFixtures(std::vector<b2Fixture*>& out, b2Body* body,
     }
 }
 
-bool PhysicsWorld::SameShape(const ColliderShape& a, const ColliderShape& b) {
-    return a.kind == b.kind && a.points == b.points && a.center == b.center && a.radius == b.radius;
-}
+bool PhysicsWorld::SameShape(const ColliderShape& a, const ColliderShape& b) { return a == b; }
 
 void PhysicsWorld::BuildFixtures(ColliderRec& r, int slot, b2Body* body, const ColliderShape& s) {
     bool trigger = r.comp->isTrigger;

@@ -15,8 +15,11 @@ void PhysicsWorld::NewWorld(b2Vec2 gravity) {
     def.type = b2_staticBody;
     levelBody_ = world_->CreateBody(&def);
     deadLevelFixtures_ = 0;
-    queryTree_ = std::make_unique<b2DynamicTree>();
-    queryLeaves_.clear();
+    for (auto& q : queries_) {
+        q.tree = std::make_unique<b2DynamicTree>();
+        q.leaves.clear();
+    }
+    columns_ = {};
     queryProxies_.clear();
     queryPosesStale_ = false;
     colliders_.clear();
@@ -50,14 +53,14 @@ void PhysicsWorld::MarkMoved(GameObject& obj) {
     for (auto* ch : obj.children()) own -= ch->subtreeMarks();
     for (size_t i = 0; own > 0 && i < obj.components().size(); ++i) {
         Component* comp = obj.components()[i].get();
-        if (auto* c = dynamic_cast<Collider2D*>(comp)) {
+        if (auto* c = ComponentCast<Collider2D>(comp)) {
             if (c->runtime().slot >= 0) {
                 --own;
                 ColliderRec& r = colliders_[static_cast<size_t>(c->runtime().slot)];
                 r.moved = true;
                 Queue(r);
             }
-        } else if (auto* rb = dynamic_cast<Rigidbody2D*>(comp)) {
+        } else if (auto* rb = ComponentCast<Rigidbody2D>(comp)) {
             if (rb->runtime().slot >= 0) {
                 --own;
                 BodyRec& b = bodies_[static_cast<size_t>(rb->runtime().slot)];
@@ -152,6 +155,8 @@ void PhysicsWorld::PhysicsStep(float dt) {
     Sync();
     for (auto& b : bodies_) {
         if (!b.alive) continue;
+        b.stepMotion = b.stepped ? b.body->GetPosition() - b.preStepPosition : b2Vec2(0, 0);
+        b.stepped = true;
         b.preStepPosition = b.body->GetPosition();
         b.preStepAngle = b.body->GetAngle();
         ZeroFrozenVelocity(b);
@@ -253,7 +258,7 @@ void Sync() { Sys().Sync(); }
 Rigidbody2D* OwnerBody(const GameObject& obj) {
     for (const GameObject* o = &obj; o; o = o->parent())
         for (auto& cp : o->components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(cp.get()))
+            if (auto* rb = ComponentCast<Rigidbody2D>(cp.get()))
                 if (rb->runtime().slot >= 0) return rb;
     return nullptr;
 }
@@ -286,7 +291,7 @@ float Physics2D::InterpolationAlpha() {
 Vec3 Physics2D::InterpolatedPosition(const Transform& t, float alpha) {
     for (const GameObject* o = t.gameObject(); o; o = o->parent())
         for (auto& cp : o->components())
-            if (auto* rb = dynamic_cast<Rigidbody2D*>(cp.get()))
+            if (auto* rb = ComponentCast<Rigidbody2D>(cp.get()))
                 if (rb->runtime().slot >= 0)
                     return rb->interpolation == RigidbodyInterpolation2D::None
                                ? t.position()

@@ -96,6 +96,10 @@ struct BodyRec {
     float appliedMass = -1;
     b2Vec2 preStepPosition{0, 0};
     float preStepAngle = 0;
+    // From one step's start to the next, moves by code included: how far query proxies
+    // reach ahead of the body.
+    b2Vec2 stepMotion{0, 0};
+    bool stepped = false;
     std::vector<Ref2> members;  // colliders that joined this body (some may have left)
 };
 
@@ -194,6 +198,11 @@ private:
     void StartsIn(b2Vec2 p, b2Vec2 d, uint32_t mask, F&& f);
     template <class F>
     void HitsAlong(b2Vec2 p1, b2Vec2 p2, uint32_t mask, bool all, F&& f);
+    // b2DynamicTree::RayCast over the level's proxies, found through their columns.
+    template <class T>
+    void RayCastLevel(T& callback, const b2RayCastInput& input);
+    void AddToColumns(int id);
+    void RemoveFromColumns(int id);
 
 public:
     // ---- settings ----------------------------------------------------------
@@ -343,16 +352,36 @@ private:
     std::unique_ptr<b2World> world_;
     b2Body* levelBody_ = nullptr;
     size_t deadLevelFixtures_ = 0;  // dropped fixtures still on levelBody_
-    // Queries walk a tree of their own holding only the fixtures they can see (solid
-    // shapes and the level's stand-ins, no outline edges), a fraction of all fixtures.
+    // Queries walk trees of their own holding only the fixtures they can see (solid
+    // shapes and the level's stand-ins, no outline edges), a fraction of all fixtures:
+    // one for the level body, which never moves, and one for the bodies that do, so that
+    // the long moving bands and the character leave the level's tree tight.
     struct QueryLeaf {
         b2Fixture* fixture = nullptr;
         int child = 0;
-        b2Vec2 placedAt{0, 0};  // the body's position when the proxy was last placed
     };
-    std::unique_ptr<b2DynamicTree> queryTree_;
-    std::vector<QueryLeaf> queryLeaves_;  // by proxy id of queryTree_
-    std::unordered_map<b2Fixture*, std::vector<int>> queryProxies_;
+    struct QueryIndex {
+        std::unique_ptr<b2DynamicTree> tree;
+        std::vector<QueryLeaf> leaves;  // by proxy id of tree
+    };
+    enum { kStillQueries = 0, kMovingQueries = 1 };
+    QueryIndex queries_[2];
+    // The level's query proxies again, by columns kColumnWidth wide along x: a short ray
+    // looks at the one or two columns it crosses instead of walking the level's tree.
+    static constexpr float kColumnWidth = 4;
+    static constexpr int64_t kWideColumns = 64;  // wider proxies are looked at by every ray
+    struct Columns {
+        std::unordered_map<int64_t, std::vector<int>> cells;
+        std::vector<int> wide;
+        std::vector<uint64_t> seen;  // by proxy id: the walk that last looked at it
+        uint64_t walk = 0;
+    };
+    Columns columns_;
+    struct QueryProxies {
+        int index = kStillQueries;
+        std::vector<int> ids;
+    };
+    std::unordered_map<b2Fixture*, QueryProxies> queryProxies_;
     bool queryPosesStale_ = false;  // bodies moved since their query proxies were placed
     uint32_t matrix_[32] = {};
     std::vector<ColliderRec> colliders_;

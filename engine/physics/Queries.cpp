@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Time.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace Engine::PhysicsImpl {
@@ -49,25 +50,129 @@ bool PhysicsWorld::StartsInside(const b2Fixture* f, b2Vec2 p, b2Vec2 d) {
 
 void PhysicsWorld::AddQueryProxies(b2Fixture* f) {
     if (UserOf(f) == 0 || IsOutline(KindOf(f))) return;
-    auto& ids = queryProxies_[f];
+    auto& proxies = queryProxies_[f];
+    proxies.index = f->GetBody() == levelBody_ ? kStillQueries : kMovingQueries;
+    QueryIndex& q = queries_[proxies.index];
     const b2Transform& xf = f->GetBody()->GetTransform();
     for (int i = 0; i < f->GetShape()->GetChildCount(); ++i) {
         b2AABB box;
         f->GetShape()->ComputeAABB(&box, xf, i);
-        int id = queryTree_->CreateProxy(box, nullptr);
-        if (queryLeaves_.size() <= static_cast<size_t>(id))
-            queryLeaves_.resize(static_cast<size_t>(id) + 1);
-        queryLeaves_[static_cast<size_t>(id)] = {f, i, xf.p};
-        ids.push_back(id);
+        int id = q.tree->CreateProxy(box, nullptr);
+        if (q.leaves.size() <= static_cast<size_t>(id))
+            q.leaves.resize(static_cast<size_t>(id) + 1);
+        q.leaves[static_cast<size_t>(id)] = {f, i};
+        proxies.ids.push_back(id);
+        if (proxies.index == kStillQueries) AddToColumns(id);
+    }
+}
+
+namespace {
+// The column holding x, or nothing for a coordinate no column can hold.
+bool ColumnOf(float x, float width, int64_t& out) {
+    float k = std::floor(x / width);
+    if (!(std::fabs(k) < 1e15f)) return false;
+    out = static_cast<int64_t>(k);
+    return true;
+}
+}  // namespace
+
+void PhysicsWorld::AddToColumns(int id) {
+    Columns& c = columns_;
+    if (c.seen.size() < queries_[kStillQueries].leaves.size())
+        c.seen.resize(queries_[kStillQueries].leaves.size(), 0);
+    const b2AABB& box = queries_[kStillQueries].tree->GetFatAABB(id);
+    int64_t from, to;
+    if (!ColumnOf(box.lowerBound.x, kColumnWidth, from) ||
+        !ColumnOf(box.upperBound.x, kColumnWidth, to) || to - from >= kWideColumns) {
+        c.wide.push_back(id);
+        return;
+    }
+    for (int64_t k = from; k <= to; ++k) c.cells[k].push_back(id);
+}
+
+void PhysicsWorld::RemoveFromColumns(int id) {
+    Columns& c = columns_;
+    auto drop = [id](std::vector<int>& list) {
+        list.erase(std::remove(list.begin(), list.end(), id), list.end());
+    };
+    const b2AABB& box = queries_[kStillQueries].tree->GetFatAABB(id);
+    int64_t from, to;
+    if (!ColumnOf(box.lowerBound.x, kColumnWidth, from) ||
+        !ColumnOf(box.upperBound.x, kColumnWidth, to) || to - from >= kWideColumns) {
+        drop(c.wide);
+        return;
+    }
+    for (int64_t k = from; k <= to; ++k) {
+        auto it = c.cells.find(k);
+        if (it == c.cells.end()) continue;
+        drop(it->second);
+        if (it->second.empty()) c.cells.erase(it);
+    }
+}
+
+template <class T>
+void PhysicsWorld::RayCastLevel(T& callback, const b2RayCastInput& input) {
+    // The leaf tests of b2DynamicTree::RayCast, on the proxies of the columns the ray
+    // crosses: a leaf's fat box against the ray clipped so far, then the callback.
+    const QueryIndex& level = queries_[kStillQueries];
+    b2Vec2 p1 = input.p1, p2 = input.p2;
+    b2Vec2 r = p2 - p1;
+    r.Normalize();
+    b2Vec2 v = b2Cross(1.0f, r);
+    b2Vec2 absV = b2Abs(v);
+    float maxFraction = input.maxFraction;
+    b2AABB segment;
+    auto clip = [&] {
+        b2Vec2 t = p1 + maxFraction * (p2 - p1);
+        segment.lowerBound = b2Min(p1, t);
+        segment.upperBound = b2Max(p1, t);
+    };
+    clip();
+    int64_t from, to;
+    if (!ColumnOf(segment.lowerBound.x, kColumnWidth, from) ||
+        !ColumnOf(segment.upperBound.x, kColumnWidth, to) || to - from > 4 * kWideColumns) {
+        level.tree->RayCast(&callback, input);
+        return;
+    }
+    Columns& c = columns_;
+    const uint64_t walk = ++c.walk;
+    auto visit = [&](int id) {  // false: the callback ended the walk
+        if (c.seen[static_cast<size_t>(id)] == walk) return true;
+        c.seen[static_cast<size_t>(id)] = walk;
+        const b2AABB& box = level.tree->GetFatAABB(id);
+        if (!b2TestOverlap(box, segment)) return true;
+        float separation = b2Abs(b2Dot(v, p1 - box.GetCenter())) - b2Dot(absV, box.GetExtents());
+        if (separation > 0.0f) return true;
+        b2RayCastInput sub;
+        sub.p1 = p1;
+        sub.p2 = p2;
+        sub.maxFraction = maxFraction;
+        float value = callback.RayCastCallback(sub, id);
+        if (value == 0.0f) return false;
+        if (value > 0.0f) {
+            maxFraction = value;
+            clip();
+        }
+        return true;
+    };
+    for (int id : c.wide)
+        if (!visit(id)) return;
+    for (int64_t k = from; k <= to; ++k) {
+        auto it = c.cells.find(k);
+        if (it == c.cells.end()) continue;
+        for (int id : it->second)
+            if (!visit(id)) return;
     }
 }
 
 void PhysicsWorld::RemoveQueryProxies(b2Fixture* f) {
     auto it = queryProxies_.find(f);
     if (it == queryProxies_.end()) return;
-    for (int id : it->second) {
-        queryTree_->DestroyProxy(id);
-        queryLeaves_[static_cast<size_t>(id)] = {};
+    QueryIndex& q = queries_[it->second.index];
+    for (int id : it->second.ids) {
+        if (it->second.index == kStillQueries) RemoveFromColumns(id);
+        q.tree->DestroyProxy(id);
+        q.leaves[static_cast<size_t>(id)] = {};
     }
     queryProxies_.erase(it);
 }
@@ -80,17 +185,20 @@ void PhysicsWorld::PrepareQueries() {
     for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
         if (b == levelBody_) continue;
         const b2Transform& xf = b->GetTransform();
+        // The body's last step of motion stretches its proxies ahead, so that a body running
+        // along (by velocity or moved by code) is re-placed every few steps.
+        size_t slot = static_cast<size_t>(b->GetUserData().pointer);
+        b2Vec2 ahead = slot < bodies_.size() && bodies_[slot].body == b
+                           ? bodies_[slot].stepMotion
+                           : static_cast<float>(Time::kFixedStep) * b->GetLinearVelocity();
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
             auto it = queryProxies_.find(f);
             if (it == queryProxies_.end()) continue;
-            for (int id : it->second) {
-                QueryLeaf& leaf = queryLeaves_[static_cast<size_t>(id)];
+            QueryIndex& q = queries_[it->second.index];
+            for (int id : it->second.ids) {
                 b2AABB box;
-                f->GetShape()->ComputeAABB(&box, xf, leaf.child);
-                // The motion since the last placement stretches the proxy ahead, so that
-                // a body running along is re-placed every few steps instead of every one.
-                queryTree_->MoveProxy(id, box, xf.p - leaf.placedAt);
-                leaf.placedAt = xf.p;
+                f->GetShape()->ComputeAABB(&box, xf, q.leaves[static_cast<size_t>(id)].child);
+                q.tree->MoveProxy(id, box, ahead);
             }
         }
     }
@@ -100,13 +208,19 @@ void PhysicsWorld::PrepareQueries() {
 template <class Q>
 void PhysicsWorld::QueryTree(Q& q, const b2AABB& box) {
     struct Walk {
-        PhysicsWorld* sys;
+        const QueryIndex* index;
         Q* q;
+        bool more = true;
         bool QueryCallback(int32 id) {
-            return q->ReportFixture(sys->queryLeaves_[static_cast<size_t>(id)].fixture);
+            more = q->ReportFixture(index->leaves[static_cast<size_t>(id)].fixture);
+            return more;
         }
-    } walk{this, &q};
-    queryTree_->Query(&walk, box);
+    } walk{nullptr, &q};
+    for (const QueryIndex& index : queries_) {
+        walk.index = &index;
+        index.tree->Query(&walk, box);
+        if (!walk.more) return;
+    }
 }
 
 bool PhysicsWorld::RayInput(Vec2 origin, Vec2 dir, float& distance, Vec2& d) {
@@ -151,11 +265,13 @@ template <class F>
 void PhysicsWorld::HitsAlong(b2Vec2 p1, b2Vec2 p2, uint32_t mask, bool all, F&& f) {
     struct RayQuery {
         PhysicsWorld* sys;
+        const QueryIndex* index;
         uint32_t mask;
         bool all;
         F* report;
+        float clip = 1.0f;
         float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
-            const QueryLeaf& leaf = sys->queryLeaves_[static_cast<size_t>(proxyId)];
+            const QueryLeaf& leaf = index->leaves[static_cast<size_t>(proxyId)];
             const ColliderRec* r;
             if (!sys->Eligible(leaf.fixture, mask, &r)) return input.maxFraction;
             b2RayCastOutput out;
@@ -166,6 +282,7 @@ void PhysicsWorld::HitsAlong(b2Vec2 p1, b2Vec2 p2, uint32_t mask, bool all, F&& 
             h.fraction = out.fraction;
             h.collider = r->comp;
             (*report)(*r, h);
+            if (!all) clip = out.fraction;
             return all ? input.maxFraction : out.fraction;
         }
     } rq;
@@ -176,8 +293,11 @@ void PhysicsWorld::HitsAlong(b2Vec2 p1, b2Vec2 p2, uint32_t mask, bool all, F&& 
     b2RayCastInput input;
     input.p1 = p1;
     input.p2 = p2;
-    input.maxFraction = 1.0f;
-    queryTree_->RayCast(&rq, input);
+    for (const QueryIndex& index : queries_) {
+        rq.index = &index;
+        input.maxFraction = rq.clip;
+        index.tree->RayCast(&rq, input);
+    }
 }
 
 RaycastHit2D PhysicsWorld::RaycastFirst(Vec2 origin, Vec2 dir, float distance, uint32_t mask) {
@@ -187,6 +307,7 @@ RaycastHit2D PhysicsWorld::RaycastFirst(Vec2 origin, Vec2 dir, float distance, u
     // in one walk: every proxy around the start lies on the ray, so it is visited.
     struct Walk {
         PhysicsWorld* sys;
+        const QueryIndex* index;
         uint32_t mask;
         b2AABB start;
         b2Vec2 p1, dir;
@@ -195,10 +316,10 @@ RaycastHit2D PhysicsWorld::RaycastFirst(Vec2 origin, Vec2 dir, float distance, u
         const ColliderRec* best = nullptr;
         RaycastHit2D hit;
         float RayCastCallback(const b2RayCastInput& input, int32 id) {
-            const QueryLeaf& leaf = sys->queryLeaves_[static_cast<size_t>(id)];
+            const QueryLeaf& leaf = index->leaves[static_cast<size_t>(id)];
             const ColliderRec* r;
             if (!sys->Eligible(leaf.fixture, mask, &r)) return input.maxFraction;
-            if (b2TestOverlap(sys->queryTree_->GetFatAABB(id), start) &&
+            if (b2TestOverlap(index->tree->GetFatAABB(id), start) &&
                 StartsInside(leaf.fixture, p1, dir)) {
                 if (!inside || r->id < inside->id) inside = r;
                 // From now on only proxies around the start matter.
@@ -229,8 +350,18 @@ RaycastHit2D PhysicsWorld::RaycastFirst(Vec2 origin, Vec2 dir, float distance, u
     b2RayCastInput input;
     input.p1 = walk.p1;
     input.p2 = B(origin + d * distance);
-    input.maxFraction = 1.0f;
-    queryTree_->RayCast(&walk, input);
+    for (int k : {kStillQueries, kMovingQueries}) {
+        const QueryIndex& index = queries_[k];
+        walk.index = &index;
+        // What the walk of the other tree found clips this one.
+        input.maxFraction = walk.inside ? std::numeric_limits<float>::min()
+                            : walk.best ? walk.hit.fraction
+                                        : 1.0f;
+        if (k == kStillQueries)
+            RayCastLevel(walk, input);
+        else
+            index.tree->RayCast(&walk, input);
+    }
     if (walk.inside) {
         RaycastHit2D h;
         h.point = origin;

@@ -8,8 +8,9 @@ GroupState EffectiveGroupState(const GameObject* obj) {
     GroupState s;
     for (const GameObject* o = obj; o; o = o->parent()) {
         bool stop = false;
-        for (auto* g : o->GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        for (auto& c : o->components()) {
+            auto* g = ComponentCast<CanvasGroup>(c.get());
+            if (!g || !g->enabled()) continue;
             s.alpha *= g->alpha;
             s.interactable = s.interactable && g->interactable;
             s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;

@@ -13,7 +13,7 @@ UIInputState ReadEngineUIInput() {
     s.held = GetMouseButton(0);
     s.pressed = GetMouseButtonDown(0);
     s.released = GetMouseButtonUp(0);
-    s.hasPointer = !s.isTouch || s.held || s.pressed || s.released;
+    s.hasPointer = (!s.isTouch && pointerKnown()) || s.held || s.pressed || s.released;
     s.pointer = pointerPosition();
     s.wheel = {0, scrollDelta()};
     s.up = GetKeyDown(Key::UpArrow);

@@ -244,3 +244,74 @@ TEST_F(WorldTest, ASystemWithAHookItsModuleDoesNotRunIsRefused) {
     world().RemoveSystem(&drawsAsATween);
     EXPECT_TRUE(log().empty());
 }
+
+namespace {
+// Subclasses without their own registration share the base's component type, so a
+// lookup by class must still tell them apart; ten of them overflow any remembered answers.
+template <int N>
+struct Kind : Recorder {};
+struct Marker {
+    virtual ~Marker() = default;
+};
+struct Marked : Recorder, Marker {};
+}  // namespace
+
+TEST_F(WorldTest, ComponentLookupByClassTellsApartSubclassesOfOneRegisteredType) {
+    auto* o = world().CreateObject("A");
+    auto* r = o->AddComponent<Recorder>();
+    auto* k3 = o->AddComponent<Kind<3>>();
+    auto* m = o->AddComponent<Marked>();
+    for (int pass = 0; pass < 2; ++pass) {  // asked again, from what was remembered
+        EXPECT_EQ(o->GetComponent<Recorder>(), r);
+        EXPECT_EQ(o->GetComponent<Kind<3>>(), k3);
+        EXPECT_EQ(o->GetComponent<Kind<4>>(), nullptr);
+        EXPECT_EQ(o->GetComponents<Recorder>().size(), 3u);
+        EXPECT_EQ(o->GetComponent<Marker>(), static_cast<Marker*>(m));
+        EXPECT_EQ(ComponentCast<Kind<3>>(m), nullptr);
+        EXPECT_EQ(ComponentCast<Recorder>(nullptr), nullptr);
+    }
+    auto* b = world().CreateObject("B");
+    b->AddComponent<Kind<0>>(), b->AddComponent<Kind<1>>(), b->AddComponent<Kind<2>>();
+    b->AddComponent<Kind<4>>(), b->AddComponent<Kind<5>>(), b->AddComponent<Kind<6>>();
+    b->AddComponent<Kind<7>>(), b->AddComponent<Kind<8>>(), b->AddComponent<Kind<9>>();
+    EXPECT_EQ(b->GetComponents<Recorder>().size(), 9u);
+    EXPECT_EQ(b->GetComponent<Kind<3>>(), nullptr);
+    for (auto& c : b->components())
+        EXPECT_EQ(ComponentCast<Kind<9>>(c.get()) != nullptr, &c == &b->components().back());
+    EXPECT_EQ(o->GetComponent<Kind<3>>(), k3);
+}
+
+// World poses are remembered between reads; every change up the chain must show in them.
+TEST_F(WorldTest, WorldPoseFollowsEveryChangeAboveIt) {
+    auto* r = world().CreateObject("R");
+    auto* s = world().CreateObject("S");
+    auto* c = world().CreateObject("C", r);
+    auto* g = world().CreateObject("G", c);
+    g->transform().SetLocalPosition({1, 2, 0});
+    auto expect = [&](const char* step) {
+        const Transform& t = g->transform();
+        Transform* p = t.parent();
+        EXPECT_EQ(t.position(), p ? p->TransformPoint(t.localPosition()) : t.localPosition())
+            << step;
+        Quat q = p ? p->rotation() * t.localRotation() : t.localRotation();
+        EXPECT_EQ(t.rotation().x, q.x) << step;
+        EXPECT_EQ(t.rotation().w, q.w) << step;
+    };
+    expect("first read");
+    r->transform().SetLocalPosition({10, 0, 0});
+    expect("root moved");
+    c->transform().SetLocalEulerAngles({0, 0, 90});
+    expect("parent turned");
+    r->transform().SetLocalScale({2, 2, 1});
+    expect("root scaled");
+    c->SetParent(s, false);
+    expect("parent moved under another root");
+    s->transform().SetLocalPosition({0, -5, 0});
+    expect("new root moved");
+    g->SetParent(r, true);
+    expect("moved under the first root");
+    g->SetParent(nullptr, true);
+    expect("made a root");
+    EXPECT_EQ(c->transform().position(),
+              s->transform().TransformPoint(c->transform().localPosition()));
+}

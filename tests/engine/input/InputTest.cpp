@@ -64,6 +64,30 @@ TEST_F(InputTest, PressAndReleaseInsideOneFrameBothCount) {
     EXPECT_EQ(Input::pointerPosition(), (Vec2{12, 22}));
 }
 
+// A mouse has no position until an event gives one: the interface hovers nothing before it.
+TEST_F(InputTest, PointerIsKnownOnlyOnceAnEventPlacesIt) {
+    Input::NewFrame();
+    EXPECT_FALSE(Input::pointerKnown());
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.preciseY = 1;
+    Input::detail::HandleEvent(&wheel);
+    Input::NewFrame();
+    EXPECT_FALSE(Input::pointerKnown());
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.x = 5;
+    move.motion.y = 7;
+    Input::detail::HandleEvent(&move);
+    Input::NewFrame();
+    EXPECT_TRUE(Input::pointerKnown());
+    EXPECT_EQ(Input::pointerPosition(), (Vec2{5, 7}));
+    Input::Reset();
+    EXPECT_FALSE(Input::pointerKnown());
+    Input::InjectPointerMove({1, 2});
+    EXPECT_TRUE(Input::pointerKnown());
+}
+
 TEST_F(InputTest, ControllerButtonsMapToTheActionKeys) {
     Button(SDL_CONTROLLER_BUTTON_A, true);
     Button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "PhysicsFixture.h"
 
 using namespace Engine;
@@ -107,6 +109,73 @@ TEST_F(QueriesTest, CollidersGiveBoundsAndClosestPoints) {
     EXPECT_NEAR(Physics2D::Raycast({0, 18}, {0, 1}).distance, 2, 1e-4f);
 }
 
+// Bounds are remembered between reads: a field set by code, a move of the object or of its
+// parent, and a shape made degenerate all show at once.
+TEST_F(QueriesTest, BoundsFollowFieldsAndMovesAtOnce) {
+    auto* parent = Object("Parent", {0, 0});
+    auto* box = Object("Box", {1, 1}, parent)->AddComponent<BoxCollider2D>();
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        Vec2 center, extents;
+    };
+    const Step steps[] = {
+        {"as made", [] {}, {1, 1}, {0.5f, 0.5f}},
+        {"read again", [] {}, {1, 1}, {0.5f, 0.5f}},
+        {"size set",
+         [&] {
+             box->size = {4, 2};
+         },
+         {1, 1},
+         {2, 1}},
+        {"offset set",
+         [&] {
+             box->offset = {1, 0};
+         },
+         {2, 1},
+         {2, 1}},
+        {"object moved",
+         [&] {
+             box->transform().SetLocalPosition({0, 3, 0});
+         },
+         {1, 3},
+         {2, 1}},
+        {"parent moved",
+         [&] {
+             parent->transform().SetPosition({10, 0, 0});
+         },
+         {11, 3},
+         {2, 1}},
+        {"parent scaled",
+         [&] {
+             parent->transform().SetLocalScale({2, 1, 1});
+         },
+         {12, 3},
+         {4, 1}},
+        {"degenerate",
+         [&] {
+             box->size = {0, 2};
+         },
+         {10, 3},
+         {0, 0}},
+        {"whole again",
+         [&] {
+             box->size = {1, 1};
+         },
+         {12, 3},
+         {1, 0.5f}},
+    };
+    for (const auto& st : steps) {
+        SCOPED_TRACE(st.what);
+        st.change();
+        Bounds b = box->bounds();
+        EXPECT_NEAR(b.center.x, st.center.x, 1e-5f);
+        EXPECT_NEAR(b.center.y, st.center.y, 1e-5f);
+        EXPECT_NEAR(b.extents.x, st.extents.x, 1e-5f);
+        EXPECT_NEAR(b.extents.y, st.extents.y, 1e-5f);
+    }
+}
+
 TEST_F(QueriesTest, DegenerateShapesAreReportedAndLeftOut) {
     struct Case {
         const char* name;
@@ -189,4 +258,88 @@ TEST_F(QueriesTest, QueriesFollowWhatMovesAndForgetWhatIsGone) {
     World::Get().DestroyImmediate(box);
     Step();
     EXPECT_EQ(Physics2D::Raycast({-1, 9}, {0, -1}, 20).collider->name(), "Floor");
+}
+
+// Moving bodies and the resting level are searched apart; the first hit is the nearest
+// of both, and a start inside either wins over any hit.
+TEST_F(QueriesTest, FirstHitIsTheNearestOfMovingAndRestingColliders) {
+    auto* mover = Object("Mover", {1.5f, 1});
+    Body(mover)->bodyType = RigidbodyType2D::Kinematic;
+    mover->AddComponent<BoxCollider2D>();
+    Step();
+    struct Case {
+        const char* what;
+        Vec2 origin, dir;
+        const char* hit;
+        float dist;
+    };
+    const Case cases[] = {
+        {"moving body before the wall", {0, 1}, {1, 0}, "Mover", 1},
+        {"wall before the moving body", {6, 1}, {-1, 0}, "Wall", 2},
+        {"floor before the moving body", {1.5f, -3}, {0, 1}, "Floor", 2},
+        {"moving body before the floor", {1.5f, 4}, {0, -1}, "Mover", 2.5f},
+        {"start inside the moving body", {1.5f, 1}, {1, 0}, "Mover", 0},
+        {"start inside the wall, mover behind", {3.5f, 1}, {-1, 0}, "Wall", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit2D h = Physics2D::Raycast(c.origin, c.dir, 10);
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h.collider->name(), c.hit);
+        EXPECT_NEAR(h.distance, c.dist, 1e-4f);
+        auto all = Physics2D::RaycastAll(c.origin, c.dir, 10);
+        ASSERT_FALSE(all.empty());
+        EXPECT_EQ(all.front().collider, h.collider);
+    }
+    mover->transform().SetPosition({-1.5f, 1, 0});
+    Step();
+    EXPECT_EQ(Physics2D::Raycast({0, 1}, {1, 0}, 10).collider->name(), "Wall");
+    EXPECT_EQ(Physics2D::Raycast({0, 1}, {-1, 0}, 10).collider->name(), "Mover");
+    EXPECT_EQ(Physics2D::OverlapPoint({-1.5f, 1})->name(), "Mover");
+    EXPECT_EQ(Physics2D::OverlapPoint({3.5f, 1})->name(), "Wall");
+}
+
+// Short rays find the resting level by the columns they cross: across column edges, at
+// negative x, a collider wider than any column run, a ray too long for columns, and a
+// collider gone from them once destroyed.
+TEST_F(QueriesTest, RaysFindRestingCollidersByTheColumnsTheyCross) {
+    auto* far = Block("Far", {-41, 20}, {2, 2});
+    auto* across = Block("Across", {8, 20}, {0.5f, 2});  // on a column edge
+    Block("Runway", {0, 40}, {600, 1});
+    Block("Distant", {3000, 20}, {1, 1});
+    Step();
+    struct Case {
+        const char* what;
+        Vec2 origin, dir;
+        float distance;
+        const char* hit;
+        float dist;
+    };
+    const Case cases[] = {
+        {"negative x", {-44, 20}, {1, 0}, 5, "Far", 2},
+        {"from the left of a column edge", {7, 20}, {1, 0}, 2, "Across", 0.75f},
+        {"from the right of a column edge", {9, 20}, {-1, 0}, 2, "Across", 0.75f},
+        {"down onto the wide runway", {-250, 42}, {0, -1}, 5, "Runway", 1.5f},
+        {"onto the wide runway far along", {290, 38}, {0, 1}, 5, "Runway", 1.5f},
+        {"longer than the columns", {0, 20}, {1, 0}, 5000, "Across", 7.75f},
+        {"long ray to a distant block", {2000, 20}, {1, 0}, 5000, "Distant", 999.5f},
+        {"short of the block", {-44, 20}, {1, 0}, 1.5f, nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit2D h = Physics2D::Raycast(c.origin, c.dir, c.distance);
+        if (!c.hit) {
+            EXPECT_FALSE(h);
+            continue;
+        }
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h.collider->name(), c.hit);
+        EXPECT_NEAR(h.distance, c.dist, 1e-3f);
+    }
+    World::Get().DestroyImmediate(far->gameObject());
+    World::Get().DestroyImmediate(across->gameObject());
+    Step();
+    EXPECT_FALSE(Physics2D::Raycast({-44, 20}, {1, 0}, 5));
+    EXPECT_FALSE(Physics2D::Raycast({7, 20}, {1, 0}, 2));
+    EXPECT_EQ(Physics2D::Raycast({-250, 42}, {0, -1}, 5).collider->name(), "Runway");
 }

@@ -17,6 +17,7 @@
 #include "game/maingame/level/CheckPoint.h"
 #include "game/maingame/level/GroundControl.h"
 #include "game/maingame/level/LevelController.h"
+#include "game/maingame/level/WallControl.h"
 #include "game/model/GameManager.h"
 
 namespace {
@@ -194,4 +195,43 @@ TEST_F(LevelRuntimeTest, FreeBandHidesTheCeilingAndRaisesItsLimitEachTime) {
     EXPECT_FLOAT_EQ(fix.limitYMax, 16);
 }
 
+}  // namespace
+
+namespace {
+// The map's objects go to the first slice whose end is at or past them, each once, in
+// their order in the map; objects past the last slice's end belong to none.
+TEST_F(LevelRuntimeTest, MapObjectsGoToTheFirstSliceReachingThem) {
+    auto* wall = Make<WallControl>("Map");
+    const float xs[] = {5, -3, 40, 19.99f, 0, 20, 60.5f, 21, 39, 60};
+    std::vector<ObjControl*> objs;
+    for (float x : xs) {
+        auto* o = Engine::World::Get().CreateObject("Obj", wall->gameObject());
+        o->transform().SetPosition({x, 0, 0});
+        objs.push_back(o->AddComponent<ObjControl>());
+    }
+    objs[3]->isGroup = true;  // already taken by an earlier preparation
+    wall->Init();
+    ASSERT_GT(wall->width, 0);
+    const float w = wall->width;
+    ASSERT_EQ(wall->groupWalls.size(), static_cast<size_t>(std::ceil(60.5f / w)));
+    std::vector<ObjControl*> seen;
+    for (size_t i = 0; i < wall->groupWalls.size(); ++i) {
+        const GroupWall& g = wall->groupWalls[i];
+        EXPECT_FLOAT_EQ(g.startPos, w * static_cast<float>(i));
+        EXPECT_FLOAT_EQ(g.endPos, w * static_cast<float>(i + 1));
+        std::vector<ObjControl*> expect;
+        for (size_t k = 0; k < objs.size(); ++k) {
+            float x = xs[k];
+            if (k == 3) continue;
+            bool fits = x <= g.endPos && (i == 0 || !(x <= g.startPos));
+            if (fits) expect.push_back(objs[k]);
+        }
+        std::vector<ObjControl*> got;
+        for (auto& r : g.walls) got.push_back(r.get());
+        EXPECT_EQ(got, expect) << "slice " << i;
+        seen.insert(seen.end(), got.begin(), got.end());
+    }
+    EXPECT_EQ(seen.size(), objs.size() - 1);
+    for (auto* o : objs) EXPECT_TRUE(o->isGroup);
+}
 }  // namespace
