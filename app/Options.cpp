@@ -36,6 +36,7 @@ std::string UsageText() {
   --option NAME=on|off     set a saved on/off option first
   --input FILE             scripted action input ("<seconds> down|up" lines)
   --autoplay               play the level with its shipped replay
+  --touch                  give that input as finger touches through the event queue
   --ui FILE                scripted interface actions
   --trace FILE             write the play trace (JSON Lines)
   --screenshot FILE@S      save a PNG of the frame at S seconds of game time
@@ -69,6 +70,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.practice = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--touch") {
+            o.touch = true;
         } else if (a == "--quit-on-end") {
             o.quitOnEnd = true;
         } else if (a == "--fullscreen") {
@@ -145,6 +148,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return fail("unknown option: " + a);
         }
     }
+    if (o.touch && o.inputFile.empty() && !o.autoplay)
+        return fail("--touch needs --input or --autoplay");
     if (o.headless && !o.seed) o.seed = 1;
     return o;
 }

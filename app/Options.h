@@ -24,6 +24,7 @@ struct Options {
     std::vector<std::pair<std::string, bool>> options;
     std::string inputFile;
     bool autoplay = false;
+    bool touch = false;  // the action input arrives as finger touches
     std::string uiFile;
     std::string traceFile;
     std::vector<Screenshot> screenshots;
