@@ -219,6 +219,10 @@ void GameRunner::AfterStartup() {
         }
         gm.settingData.SetOptionValue(name, on);
     }
+    if (opt_.audioOffsetMs) {
+        std::string clamped = gm.settingData.SetAudioOffset(*opt_.audioOffsetMs);
+        if (!clamped.empty()) std::cerr << "warning: --audio-offset: " << clamped << std::endl;
+    }
     if (opt_.level > 0) {
         int count = GameConfig::levelConfigData
                         ? static_cast<int>(GameConfig::levelConfigData->leveldata.size())

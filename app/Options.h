@@ -22,6 +22,7 @@ struct Options {
     int level = 0;  // 1-based; 0 = none
     bool practice = false;
     std::vector<std::pair<std::string, bool>> options;
+    std::optional<double> audioOffsetMs;  // saved before the game starts
     std::string inputFile;
     bool autoplay = false;
     bool touch = false;  // the action input arrives as finger touches
