@@ -222,6 +222,10 @@ void GameRunner::AfterStartup() {
         }
         gm.settingData.SetOptionValue(name, on);
     }
+    if (opt_.audioOffsetMs) {
+        std::string clamped = gm.settingData.SetAudioOffset(*opt_.audioOffsetMs);
+        if (!clamped.empty()) std::cerr << "warning: --audio-offset: " << clamped << std::endl;
+    }
     if (opt_.level > 0) {
         int count = GameConfig::levelConfigData
                         ? static_cast<int>(GameConfig::levelConfigData->leveldata.size())
@@ -260,6 +264,21 @@ void GameRunner::FeedInput(double until) {
     // at or after it, whatever the frame length.
     if (!input_) return;
     double start = report_->playStart();
+    if (opt_.touch) {
+        // As a phone gives them: finger events that the next frame's event pump reads, so
+        // those due within that frame are queued now.
+        input_->Advance(until + frameDt_ - start, [](const InputEvent& e) {
+            SDL_Event ev{};
+            ev.type = e.down ? SDL_FINGERDOWN : SDL_FINGERUP;
+            ev.tfinger.timestamp = SDL_GetTicks();
+            ev.tfinger.touchId = 1;
+            ev.tfinger.fingerId = 1;
+            ev.tfinger.x = ev.tfinger.y = 0.5f;
+            ev.tfinger.pressure = e.down ? 1.f : 0.f;
+            SDL_PushEvent(&ev);
+        });
+        return;
+    }
     input_->Advance(until - start, [start](const InputEvent& e) {
         Engine::Input::InjectKeyAt(Engine::Input::Key::Space, e.down, start + e.time);
     });

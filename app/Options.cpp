@@ -34,8 +34,11 @@ std::string UsageText() {
   --level N                open level N (from 1) after start-up
   --practice               start that level in practice mode
   --option NAME=on|off     set a saved on/off option first
+  --audio-offset MS        save how much earlier the music plays than the run, for an
+                           audio device heard late (-500 to 500 ms)
   --input FILE             scripted action input ("<seconds> down|up" lines)
   --autoplay               play the level with its shipped replay
+  --touch                  give that input as finger touches through the event queue
   --ui FILE                scripted interface actions
   --trace FILE             write the play trace (JSON Lines)
   --screenshot FILE@S      save a PNG of the frame at S seconds of game time
@@ -69,6 +72,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.practice = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--touch") {
+            o.touch = true;
         } else if (a == "--quit-on-end") {
             o.quitOnEnd = true;
         } else if (a == "--fullscreen") {
@@ -125,6 +130,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!value(v) || !ParseLong(v, n) || n < 0)
                 return fail("--frames needs a whole number");
             o.frames = n;
+        } else if (a == "--audio-offset") {
+            double ms;
+            if (!value(v) || !ParseDouble(v, ms))
+                return fail("--audio-offset needs a number of milliseconds");
+            o.audioOffsetMs = ms;
         } else if (a == "--seconds") {
             double s;
             if (!value(v) || !ParseDouble(v, s) || s < 0) return fail("--seconds needs a number");
@@ -145,6 +155,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             return fail("unknown option: " + a);
         }
     }
+    if (o.touch && o.inputFile.empty() && !o.autoplay)
+        return fail("--touch needs --input or --autoplay");
     if (o.headless && !o.seed) o.seed = 1;
     return o;
 }

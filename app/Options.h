@@ -22,8 +22,10 @@ struct Options {
     int level = 0;  // 1-based; 0 = none
     bool practice = false;
     std::vector<std::pair<std::string, bool>> options;
+    std::optional<double> audioOffsetMs;  // saved before the game starts
     std::string inputFile;
     bool autoplay = false;
+    bool touch = false;  // the action input arrives as finger touches
     std::string uiFile;
     std::string traceFile;
     std::vector<Screenshot> screenshots;

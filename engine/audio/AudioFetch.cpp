@@ -1,10 +1,10 @@
 #include "engine/audio/AudioFetch.h"
 
 #include <cctype>
-#include <filesystem>
 
 #include "engine/audio/AudioDevice.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/FileCheck.h"
 
 namespace Engine {
 
@@ -37,31 +37,17 @@ std::string JoinPath(const std::string& a, const std::string& b) {
 }
 
 std::string AudioFetch::DataFolderAddress() {
-    std::error_code ec;
-    auto p = std::filesystem::absolute(Resources::DataRoot(), ec);
-    return ec ? Resources::DataRoot() : p.lexically_normal().generic_string();
+    return Platform::AbsolutePath(Resources::DataRoot());
 }
 
 std::string AudioFetch::ResolveAddress(const std::string& address) {
-    namespace fs = std::filesystem;
     std::string path = address;
     if (path.rfind("file://", 0) == 0) path = PercentDecode(path.substr(7));
     if (path.empty()) return "";
-    std::error_code ec;
-    fs::path p(path);
-    if (!p.is_absolute()) {
-        // Relative addresses are names inside the data folder.
-        return Resources::FullPath(path).empty()
-                   ? ""
-                   : fs::path(path).lexically_normal().generic_string();
-    }
-    fs::path root = fs::weakly_canonical(fs::absolute(Resources::DataRoot(), ec), ec);
-    fs::path target = fs::weakly_canonical(p, ec);
-    if (ec) return "";
-    fs::path rel = target.lexically_relative(root);
-    std::string r = rel.generic_string();
-    if (rel.empty() || r == "." || r.rfind("..", 0) == 0) return "";
-    return r;
+    // Relative addresses are names inside the data folder.
+    if (!Platform::IsAbsolutePath(path))
+        return Resources::FullPath(path).empty() ? "" : Platform::NormalPath(path);
+    return Platform::NameInside(Resources::DataRoot(), path);
 }
 
 std::shared_ptr<AudioFetch> AudioFetch::Start(const std::string& address) {

@@ -2,8 +2,7 @@
 
 #include <SDL.h>
 
-#include <filesystem>
-#include <system_error>
+#include "engine/platform/FileCheck.h"
 
 namespace Engine {
 namespace {
@@ -12,26 +11,27 @@ std::string Megabytes(size_t bytes) { return std::to_string(bytes >> 20) + " MB"
 
 std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBytes,
                                            std::string* error) {
-    namespace fs = std::filesystem;
     auto fail = [&](const std::string& problem) -> std::optional<std::string> {
         if (error) *error = path + ": " + problem;
         return std::nullopt;
     };
     if (path.empty()) return fail("no file name");
-    std::error_code ec;
-    fs::file_status st = fs::status(path, ec);
-    bool known = !ec && fs::exists(st);
-    if (known) {
-        if (fs::is_directory(st)) return fail("is a folder, not a file");
-        if (!fs::is_regular_file(st)) return fail("is not a regular file");
-        auto size = fs::file_size(path, ec);
-        if (!ec && size > maxBytes) return fail("larger than the limit of " + Megabytes(maxBytes));
-    }
+    // Checked before opening where the file system knows the file, so a pipe never blocks.
+    using Platform::FileKind;
+    Platform::FileInfo info = Platform::StatFile(path);
+    bool onDisk = info.kind != FileKind::NotOnDisk;
+    if (info.kind == FileKind::Folder) return fail("is a folder, not a file");
+    if (info.kind == FileKind::Other) return fail("is not a regular file");
+    if (info.size > maxBytes) return fail("larger than the limit of " + Megabytes(maxBytes));
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) return fail(known ? "cannot be read" : "no such file");
+    if (!rw) return fail(onDisk ? "cannot be read" : "no such file");
     std::string out;
     Sint64 size = SDL_RWsize(rw);
-    if (size > 0 && static_cast<uint64_t>(size) <= maxBytes) out.reserve(static_cast<size_t>(size));
+    if (size > 0 && static_cast<uint64_t>(size) > maxBytes) {
+        SDL_RWclose(rw);
+        return fail("larger than the limit of " + Megabytes(maxBytes));
+    }
+    if (size > 0) out.reserve(static_cast<size_t>(size));
     // Read to the end rather than trusting the size: a file may grow or report none.
     char buf[65536];
     bool tooLarge = false;
@@ -50,8 +50,7 @@ std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBy
 }
 
 bool PathExists(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec)) return true;
+    if (Platform::StatFile(path).kind != Platform::FileKind::NotOnDisk) return true;
     // Not on the file system: perhaps inside an Android package.
     SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
     if (!rw) return false;

@@ -12,8 +12,8 @@ namespace Engine {
 inline constexpr size_t kMaxDataFileBytes = 64u << 20;    // a resource of the data folder
 inline constexpr size_t kMaxScriptFileBytes = 16u << 20;  // an input or interface script
 
-// The bytes of `path`; on failure nullopt and "<path>: <problem>" in *error. A path the
-// file system does not know is still tried through SDL (files inside an Android package).
+// The bytes of `path`, read through SDL's file abstraction (which also reads files inside
+// an Android package); on failure nullopt and "<path>: <problem>" in *error.
 std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBytes,
                                            std::string* error = nullptr);
 // Whether `path` names something that exists, without opening it (a pipe would block).

@@ -6,7 +6,6 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -22,8 +21,6 @@
 
 namespace Engine::Settings {
 namespace {
-
-namespace fs = std::filesystem;
 
 const char* kFileName = "settings.json";
 const char* kLockName = "settings.lock";
@@ -193,15 +190,10 @@ void StopSaving(std::string why) {
 
 // Keeps the newest kKeptAside files moved aside; their names sort by time.
 void PruneAside(const std::string& dir) {
-    std::vector<fs::path> aside;
-    std::string prefix = std::string(kFileName) + ".corrupt-";
-    std::error_code ec;
-    for (auto& e : fs::directory_iterator(dir, ec))
-        if (e.path().filename().string().rfind(prefix, 0) == 0) aside.push_back(e.path());
-    std::sort(aside.begin(), aside.end());
+    auto aside = Platform::FilesStartingWith(dir, std::string(kFileName) + ".corrupt-");
     for (size_t i = 0; i + kKeptAside < aside.size(); ++i)
-        if (fs::remove(aside[i], ec))
-            Log::Error("settings: removed the oldest damaged copy " + aside[i].string() +
+        if (Platform::RemoveFile(aside[i]))
+            Log::Error("settings: removed the oldest damaged copy " + aside[i] +
                        " (only the newest " + std::to_string(kKeptAside) + " are kept)");
 }
 
@@ -213,12 +205,8 @@ bool MoveAside(const std::string& dir, const std::string& problem) {
     // After every copy of the same second, so the newest always sorts last.
     std::string sameSecond = std::string(kFileName) + ".corrupt-" + stamp + "-";
     int first = 1;
-    std::error_code ec;
-    for (auto& e : fs::directory_iterator(dir, ec)) {
-        std::string name = e.path().filename().string();
-        if (name.rfind(sameSecond, 0) == 0)
-            first = std::max(first, 1 + std::atoi(name.c_str() + sameSecond.size()));
-    }
+    for (auto& file : Platform::FilesStartingWith(dir, sameSecond))
+        first = std::max(first, 1 + std::atoi(file.c_str() + file.rfind('-') + 1));
     for (int n = first; n < first + 1000; ++n) {
         char count[16];
         std::snprintf(count, sizeof count, "%03d", n);
@@ -240,12 +228,8 @@ bool MoveAside(const std::string& dir, const std::string& problem) {
 
 // Files a write died before renaming; only the holder of the lock may remove them.
 void RemoveStaleTemporaries(const std::string& dir) {
-    std::string prefix = std::string(kFileName) + ".tmp";
-    std::error_code ec;
-    std::vector<fs::path> stale;
-    for (auto& e : fs::directory_iterator(dir, ec))
-        if (e.path().filename().string().rfind(prefix, 0) == 0) stale.push_back(e.path());
-    for (auto& p : stale) fs::remove(p, ec);
+    for (auto& file : Platform::FilesStartingWith(dir, std::string(kFileName) + ".tmp"))
+        Platform::RemoveFile(file);
 }
 
 void Load(const std::string& dir) {
@@ -306,9 +290,8 @@ void Open(const std::string& dir) {
     s.bytes = 2;
     s.whyNotSaving.clear();
     s.refused.clear();
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    s.path = (fs::path(dir) / kFileName).string();
+    Platform::MakeFolders(dir);
+    s.path = dir + (dir.empty() || dir.back() == '/' ? "" : "/") + kFileName;
     std::string error;
     s.lock = Platform::FolderLock::Acquire(dir, kLockName, &error);
     if (s.lock.locked())

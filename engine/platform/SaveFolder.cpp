@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -190,6 +191,26 @@ std::string UtcStamp() {
     char buf[32];
     std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
     return buf;
+}
+
+bool MakeFolders(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    return std::filesystem::is_directory(dir, ec);
+}
+
+std::vector<std::string> FilesStartingWith(const std::string& dir, std::string_view prefix) {
+    std::vector<std::string> found;
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(dir, ec))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) found.push_back(e.path().string());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+bool RemoveFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::remove(path, ec);
 }
 
 }  // namespace Engine::Platform

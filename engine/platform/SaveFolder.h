@@ -1,10 +1,12 @@
 #pragma once
 // File operations of the saved-progress folder that depend on the operating system: an
 // exclusive lock on the folder, reading a regular file with a size cap, replacing a
-// file atomically and durably, and renaming without overwriting.
+// file atomically and durably, renaming without overwriting, and listing and removing
+// the folder's files.
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Engine::Platform {
 
@@ -46,6 +48,13 @@ bool ReplaceFile(const std::string& path, std::string_view text, std::string* er
 // *exists is set when that was the reason it failed.
 bool RenameNoReplace(const std::string& from, const std::string& to, bool* exists,
                      std::string* error);
+
+// Creates `dir` and its parents where missing; false when it is not a folder after.
+bool MakeFolders(const std::string& dir);
+// Full paths of the files of `dir` whose names begin with `prefix`, in name order.
+std::vector<std::string> FilesStartingWith(const std::string& dir, std::string_view prefix);
+// Removes a file; false when it could not be removed.
+bool RemoveFile(const std::string& path);
 
 // The current wall-clock time in UTC as "YYYYMMDD-HHMMSS", for names that sort in time.
 std::string UtcStamp();

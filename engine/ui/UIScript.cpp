@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 
+#include "engine/core/FileRead.h"
 #include "engine/core/Json.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UISystem.h"
@@ -89,14 +89,8 @@ bool UIScript::Parse(const std::string& text, const std::string& source, std::st
 }
 
 bool UIScript::Load(const std::string& file, std::string* error) {
-    std::ifstream f(file, std::ios::binary);
-    if (!f) {
-        if (error) *error = file + ": cannot be read";
-        return false;
-    }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return Parse(ss.str(), file, error);
+    auto text = ReadRegularFile(file, kMaxScriptFileBytes, error);
+    return text && Parse(*text, file, error);
 }
 
 void UIScript::Apply(double realTime, std::ostream& out) {

@@ -1,7 +1,10 @@
 #include "game/model/SettingData.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
+#include "engine/core/Log.h"
 #include "game/audio/AudioManager.h"
 #include "game/config/GameConfig.h"
 #include "game/model/SavedRecord.h"
@@ -10,7 +13,30 @@ namespace Bontu::Model {
 
 using Config::GameConfig;
 
-SettingData SettingData::Load() { return LoadSaved<SettingData>(SAVE_KEY); }
+namespace {
+// The offset within the limits, and a message when it was outside them.
+int ClampedOffset(double ms, std::string* message) {
+    constexpr int kMax = SettingData::kMaxAudioOffsetMs;
+    double clamped = std::isfinite(ms) ? std::clamp(ms, double(-kMax), double(kMax)) : 0.0;
+    if (clamped != ms && message) {
+        char text[128];
+        std::snprintf(text, sizeof text,
+                      "audio offset %g ms is beyond %d ms either way; %d ms is used", ms, kMax,
+                      static_cast<int>(clamped));
+        *message = text;
+    }
+    return static_cast<int>(std::lround(clamped));
+}
+}  // namespace
+
+SettingData SettingData::Load() {
+    auto s = LoadSaved<SettingData>(SAVE_KEY);
+    // A saved file edited by hand or damaged: still within the limits.
+    std::string message;
+    s.audioOffsetMs = ClampedOffset(s.audioOffsetMs, &message);
+    if (!message.empty()) Engine::Log::Warning("saved settings: " + message);
+    return s;
+}
 void SettingData::Save() { StoreSaved(SAVE_KEY, *this); }
 
 void SettingData::SetDefault() {
@@ -42,6 +68,13 @@ void SettingData::UpdateMusic(float value) {
     if (auto* audio = GameConfig::audioManager)
         if (auto* source = audio->audioBackground.get()) source->SetVolume(music);
     Save();
+}
+
+std::string SettingData::SetAudioOffset(double ms) {
+    std::string message;
+    audioOffsetMs = ClampedOffset(ms, &message);
+    Save();
+    return message;
 }
 
 void SettingData::SetOptionValue(const std::string& nameOption, bool value) {

@@ -18,7 +18,13 @@ public:
     bool genDefault = false;
     bool autoCheckPoint = false;
     bool fullscreen = false;  // the desktop window's mode, switched by F11
-    BR_FIELDS(options, music, sfx, progressBar, genDefault, autoCheckPoint, fullscreen)
+    // How much earlier the music plays than the run, in milliseconds, for an audio
+    // device that is heard late; within kMaxAudioOffsetMs either way.
+    int audioOffsetMs = 0;
+    BR_FIELDS(options, music, sfx, progressBar, genDefault, autoCheckPoint, fullscreen,
+              audioOffsetMs)
+
+    static constexpr int kMaxAudioOffsetMs = 500;
 
     // The volume a slider position stands for, 0 to 1. The first two per cent of the
     // slider are off, so its left end (a pixel short of it, or the arrow keys' rounding)
@@ -31,6 +37,9 @@ public:
     // Store Volume(value) and apply it to the effect or music source.
     void UpdateSfx(float value);
     void UpdateMusic(float value);
+    // Stores the offset within the limits and saves it; "" or, when it had to be
+    // clamped, a message saying so.
+    std::string SetAudioOffset(double ms);
     // Sets the first option named exactly `nameOption`; an unknown name changes and
     // saves nothing.
     void SetOptionValue(const std::string& nameOption, bool value);

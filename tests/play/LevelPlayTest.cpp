@@ -48,6 +48,20 @@ TEST_F(PlayTest, LevelOneIsCompletedByItsReplayTheSameWayTwice) {
     EXPECT_EQ(a.summary, b.summary);
 }
 
+TEST_F(PlayTest, LevelOneIsCompletedByItsReplayGivenAsFingerTouches) {
+    // The replay's presses go through SDL's event queue and the real event pump as
+    // finger-down and finger-up events, as a phone gives them, at two frame rates.
+    for (const char* frameDt : {"0.0166666667", "0.033"}) {
+        auto r =
+            Game({"--level", "1", "--autoplay", "--touch", "--quit-on-end", "--frame-dt", frameDt},
+                 true);
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        EXPECT_EQ(r.Field("completed"), "true") << frameDt << " " << r.summary;
+        EXPECT_EQ(r.Field("deaths"), "0") << frameDt;
+        EXPECT_GT(r.Number("jumps"), 10);
+    }
+}
+
 TEST_F(PlayTest, WithoutInputTheCubeDiesAtTheFirstSpike) {
     std::string trace = (dir / "t.jsonl").string();
     auto r = Game({"--level", "1", "--option", "Auto_Retry=off", "--quit-on-end", "--trace", trace},

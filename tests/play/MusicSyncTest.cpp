@@ -155,6 +155,22 @@ TEST_F(MusicSync, TheTrackIsOnTheRunOnTheFirstAttemptAndAfterADeath) {
         }
 }
 
+TEST_F(MusicSync, TheAudioOffsetPlaysTheTrackThatMuchAheadOfTheRun) {
+    auto track = Decode(Audio("First Pulse"));
+    ASSERT_GT(track.size(), static_cast<size_t>(kRate * 10));
+    for (double ms : {150.0, -80.0}) {
+        auto r = Recorded({"--level", "1", "--seconds", "3", "--audio-offset", std::to_string(ms)});
+        ASSERT_EQ(r.exitCode, 0) << r.out;
+        auto starts = StartTimes(trace);
+        ASSERT_GE(starts.size(), 1u);
+        for (double after : {0.1, 0.6}) {
+            auto off = Offset(track, r.Number("recordingStart"), starts[0], after);
+            ASSERT_TRUE(off) << ms << " ms: the track is not heard " << after << " s in";
+            EXPECT_NEAR(*off, ms / 1000, 0.010) << ms << " ms, " << after << " s in";
+        }
+    }
+}
+
 namespace {
 
 // The run time of the first attempt at which the character was at x (a checkpoint's

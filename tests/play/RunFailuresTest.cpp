@@ -189,6 +189,9 @@ TEST_F(RunFailuresTest, ArgumentsThatWouldBeIgnoredAreRefused) {
         {{"--save-dir", "", "--frames", "5"}, "--save-dir needs a folder"},
         {{"--data", "", "--frames", "5"}, "--data needs a folder"},
         {{"--trace", "", "--frames", "5"}, "--trace needs a file"},
+        {{"--touch", "--frames", "5"}, "--touch needs --input or --autoplay"},
+        {{"--audio-offset", "soon", "--frames", "5"},
+         "--audio-offset needs a number of milliseconds"},
     };
     for (const auto& c : cases) {
         auto r = Game(c.args, true);

@@ -110,6 +110,7 @@ Engine::Task LevelController::WaitForFixedStepAt(double at) {
 
 void LevelController::StartPlay(double runOffset) {
     GameConfig::gameOver = false;
+    music_.SetAudioOffset(Model::GameManager::Instance().settingData.audioOffsetMs / 1000.0);
     music_.Start(Engine::Time::time(), runOffset);
     EventsConfig::StartGame();
 }

@@ -3,7 +3,7 @@
 // kLead seconds when the run starts; so at every start of play (the first attempt, a
 // respawn at the start or at a practice checkpoint), whenever a new track starts and
 // after a pause, the music is moved to the run's time plus that lead, counting the
-// device's output delay.
+// device's output delay and the player's own audio offset.
 #include <deque>
 #include <map>
 #include <optional>
@@ -27,8 +27,12 @@ public:
     bool running() const { return running_; }
     // Seconds of run since the level's start at game time now.
     double RunTime(double now) const;
-    // Where the track should be at game time now.
-    double MusicTime(double now) const { return kLead + RunTime(now); }
+    // Where the track should be at game time now: ahead of the run by the audio offset,
+    // so that a device heard late still sounds the beats where the obstacles are.
+    double MusicTime(double now) const { return kLead + RunTime(now) + audioOffset_; }
+    // Seconds the music plays ahead of the run (the player's saved offset); takes
+    // effect at the next start of play.
+    void SetAudioOffset(double seconds) { audioOffset_ = seconds; }
 
     // Called every fixed step with the main character's x before it moves: remembers
     // which run time belongs to which place, for checkpoints.
@@ -47,7 +51,7 @@ public:
 
 private:
     bool running_ = false, pending_ = false, wasPaused_ = false;
-    double start_ = 0, offset_ = 0;
+    double start_ = 0, offset_ = 0, audioOffset_ = 0;
     const void* clip_ = nullptr;
     struct Spot {
         float x;

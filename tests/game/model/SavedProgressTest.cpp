@@ -69,6 +69,30 @@ TEST_F(SavedProgressTest, SetOptionValueWithAnUnknownNameLeavesTheStoreUntouched
     EXPECT_FALSE(Model::SettingData::Load().GetOptionValue("Auto_Retry"));
 }
 
+TEST_F(SavedProgressTest, TheAudioOffsetIsSavedWithinHalfASecondEitherWay) {
+    auto& settings = GameManager::Instance().settingData;
+    struct Case {
+        double ms;
+        int kept;
+        bool clamped;
+    } cases[] = {{0, 0, false},      {-120.4, -120, false}, {500, 500, false}, {-500, -500, false},
+                 {500.5, 500, true}, {900, 500, true},      {-1e9, -500, true}};
+    for (const auto& c : cases) {
+        std::string message = settings.SetAudioOffset(c.ms);
+        EXPECT_EQ(settings.audioOffsetMs, c.kept) << c.ms;
+        EXPECT_EQ(!message.empty(), c.clamped) << c.ms << ": " << message;
+        EXPECT_EQ(Model::SettingData::Load().audioOffsetMs, c.kept) << c.ms;
+    }
+    // A saved value beyond the limits (edited by hand) is clamped when read.
+    std::string text = Engine::Settings::GetString("SETTING_DATA");
+    const std::string saved = "\"audioOffsetMs\":-500";
+    auto at = text.find(saved);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, saved.size(), "\"audioOffsetMs\":-7000");
+    Engine::Settings::SetString("SETTING_DATA", text);
+    EXPECT_EQ(Model::SettingData::Load().audioOffsetMs, -500);
+}
+
 TEST_F(SavedProgressTest, StatisticsCountJumpsAttemptsAndCoins) {
     levels().SetLevel(0);
     levels().UpdateAttamp();
