@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Resources.h"
@@ -21,13 +20,19 @@ std::string ExecutableFolder() {
     return dir;
 }
 
+// "/usr/games/" gives "/usr/"; a folder with no parent gives itself.
+std::string ParentFolder(const std::string& dir) {
+    auto end = dir.find_last_not_of('/');
+    if (end == std::string::npos) return dir;
+    auto slash = dir.rfind('/', end);
+    return slash == std::string::npos ? dir : dir.substr(0, slash + 1);
+}
+
 }  // namespace
 
 std::string FindDataFolder() {
     std::string exe = ExecutableFolder();
-    const std::string candidates[] = {
-        exe + "data",
-        std::filesystem::path(exe + "../share/games/beatrunner").lexically_normal().string()};
+    const std::string candidates[] = {exe + "data", ParentFolder(exe) + "share/games/beatrunner"};
     std::string previous = Engine::Resources::DataRoot();
     for (const auto& dir : candidates) {
         Engine::Resources::SetDataRoot(dir);
