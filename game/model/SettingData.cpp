@@ -11,6 +11,14 @@ namespace Bontu::Model {
 using Config::GameConfig;
 
 SettingData SettingData::Load() { return LoadSaved<SettingData>(SAVE_KEY); }
+SettingData SettingData::Peek() {
+    SettingData record;
+    if (!Engine::Settings::HasText(SAVE_KEY) ||
+        !Engine::Json::FromJson(Engine::Settings::GetString(SAVE_KEY), record))
+        record = SettingData();
+    return record;
+}
+
 void SettingData::Save() { StoreSaved(SAVE_KEY, *this); }
 
 void SettingData::SetDefault() {

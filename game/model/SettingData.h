@@ -18,7 +18,14 @@ public:
     bool genDefault = false;
     bool autoCheckPoint = false;
     bool fullscreen = false;  // the desktop window's mode, switched by F11
-    BR_FIELDS(options, music, sfx, progressBar, genDefault, autoCheckPoint, fullscreen)
+    // The desktop window as the player left it: its windowed size (0 until saved) and
+    // place, and whether frames wait for the display's refresh.
+    int windowWidth = 0, windowHeight = 0;
+    int windowX = 0, windowY = 0;
+    bool windowPlaced = false;
+    bool vsync = true;
+    BR_FIELDS(options, music, sfx, progressBar, genDefault, autoCheckPoint, fullscreen, windowWidth,
+              windowHeight, windowX, windowY, windowPlaced, vsync)
 
     // The volume a slider position stands for, 0 to 1. The first two per cent of the
     // slider are off, so its left end (a pixel short of it, or the arrow keys' rounding)
@@ -26,6 +33,9 @@ public:
     static float Volume(float sliderValue);
 
     static SettingData Load();
+    // The stored settings read without repairing anything (the window's before
+    // start-up); the defaults when absent or unreadable.
+    static SettingData Peek();
     void Save();
     void SetDefault();
     // Store Volume(value) and apply it to the effect or music source.
