@@ -24,11 +24,10 @@ struct State {
     int width = 0, height = 0;
     bool fullscreen = false;
     bool quitRequested = false;
-    bool vsync = false;
+    bool vsync = false;          // asked for: frames wait for the display's refresh
     WindowPlace windowed;        // kept while fullscreen, for the next start
     double interval = 1.0 / 60;  // of the window's display
     Uint64 nextPresent = 0;      // performance counter the next frame is due at
-    Uint64 lastPresent = 0;
 };
 
 State& S() {
@@ -106,19 +105,18 @@ void MeasureDisplay() {
     s.interval = known ? 1.0 / mode.refresh_rate : 1.0 / 60;
 }
 
-// Waits until the frame's display interval is over, unless vsync already held the
-// frame back: a sleep for most of the wait, then a short spin, as the system's sleep
-// is only good to about a millisecond.
+// Holds the frame until its time, one display interval after the previous one, with a
+// sleep for most of the wait and then a short spin, as the system's sleep is only good
+// to about a millisecond. Called before the present: where vsync works the present
+// then waits for the refresh that follows, so each frame still meets one refresh.
 void Pace() {
     auto& s = S();
     const Uint64 freq = SDL_GetPerformanceFrequency();
     const Uint64 step = static_cast<Uint64>(s.interval * static_cast<double>(freq));
     Uint64 now = SDL_GetPerformanceCounter();
-    const bool held = s.vsync && s.lastPresent && now - s.lastPresent >= step * 8 / 10;
-    // Held by vsync, or late by a whole interval (a stall): start afresh from now.
-    if (held || s.nextPresent == 0 || now > s.nextPresent + step) {
+    // Late by a whole interval (a stall, or vsync holding frames back): start afresh.
+    if (s.nextPresent == 0 || now > s.nextPresent + step) {
         s.nextPresent = now + step;
-        s.lastPresent = now;
         return;
     }
     const Uint64 spin = freq / 500;  // 2 ms
@@ -127,7 +125,6 @@ void Pace() {
         now = SDL_GetPerformanceCounter();
     }
     while (now < s.nextPresent) now = SDL_GetPerformanceCounter();
-    s.lastPresent = now;
     s.nextPresent += step;
 }
 
@@ -182,9 +179,13 @@ bool Init(const Options& o, std::string* error) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
             return false;
         }
+        // The software renderer only imitates vsync, to the millisecond: the present's
+        // own pacing times those frames.
         SDL_RendererInfo info;
-        s.vsync = o.vsync && SDL_GetRendererInfo(s.renderer, &info) == 0 &&
-                  (info.flags & SDL_RENDERER_PRESENTVSYNC);
+        s.vsync = o.vsync;
+        if (o.vsync && SDL_GetRendererInfo(s.renderer, &info) == 0 &&
+            std::string(info.name) == "software")
+            SDL_RenderSetVSync(s.renderer, 0);
         // Opened fullscreen, the windowed place is where the window would have opened.
         SDL_Rect desk{0, 0, s.width, s.height};
         SDL_GetDisplayBounds(0, &desk);
@@ -200,7 +201,6 @@ bool Init(const Options& o, std::string* error) {
     InstallSystems();
     s.lastCounter = 0;
     s.nextPresent = 0;
-    s.lastPresent = 0;
     return true;
 }
 
@@ -296,8 +296,8 @@ void Present() {
     if (!renderer) return;
     DrawFrame(renderer);
     if (s.headless) return;
-    SDL_RenderPresent(renderer);
     Pace();
+    SDL_RenderPresent(renderer);
 }
 
 bool Screenshot(const std::string& file, std::string* error) {

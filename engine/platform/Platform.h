@@ -43,12 +43,13 @@ bool SetFullscreen(bool on);
 bool IsFullscreen();
 // The window's size and place out of fullscreen (as last seen windowed); false headless.
 bool WindowedPlace(WindowPlace* out);
+// Whether this run's frames wait for the display's refresh (by the renderer's vsync
+// where it has one; the present paces them to the display interval in any case).
 bool VsyncActive();
 // Seconds between two refreshes of the window's display (1/60 when it says none).
 double DisplayInterval();
 // Draws the frame's submitted geometry and shows it. A window's frames are paced to
-// the display's refresh: when vsync is off or does not hold them back, the present
-// waits out the rest of the display interval.
+// the display interval, so they stay even where vsync is off or does not hold them.
 void Present();
 // Saves the frame submitted so far (call after World::Frame) as a PNG; false and a
 // message when it cannot be written.
