@@ -184,9 +184,10 @@ int GameRunner::Run() {
 
 void GameRunner::ApplySavedDisplay(Engine::Platform::Options& po) const {
     po.headless = opt_.headless;
-    if (opt_.headless) return;
-    // Read before start-up, so the window opens as it was left.
-    const auto saved = Bontu::Model::SettingData::Peek();
+    // Read before start-up, so the window opens as it was left. A headless run draws
+    // what the command line asks for, whatever a player's window was.
+    const auto saved =
+        opt_.headless ? Bontu::Model::SettingData() : Bontu::Model::SettingData::Peek();
     auto within = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
     if (within(saved.windowWidth, 160, 16384) && within(saved.windowHeight, 120, 16384)) {
         po.width = saved.windowWidth;

@@ -48,11 +48,7 @@ void WriteFile(std::string_view level, std::string_view m) {
     char stamp[32] = "";
     std::time_t now = std::time(nullptr);
     std::tm utc{};
-#if defined(_WIN32)
-    gmtime_s(&utc, &now);
-#else
     gmtime_r(&now, &utc);
-#endif
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &utc);
     int n = std::fprintf(f.out, "%s [%.*s] %.*s\n", stamp, static_cast<int>(level.size()),
                          level.data(), static_cast<int>(m.size()), m.data());

@@ -1,7 +1,7 @@
 // The window's size, place and vsync through the real executable, in a window on the
 // dummy video driver: saved at the end of a run and where the next start opens; the
-// command line's window is for its run only. The game's log file, which reports the
-// window it opened, is rotated over runs.
+// command line's window, and a headless run's, are for that run only. The game's log
+// file, which reports the window it opened, is rotated over runs.
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -89,6 +89,24 @@ TEST_F(DisplaySettingsTest, APlaceOnNoDisplayOrABadSizeOpensAnOrdinaryWindow) {
     SaveSetting({{"windowWidth", -3}, {"windowHeight", 1000000}});
     ASSERT_EQ(Windowed().exitCode, 0);
     EXPECT_NE(Log().find("window 1280x720"), std::string::npos) << Log();
+}
+
+TEST_F(DisplaySettingsTest, AHeadlessRunDrawsTheCommandLineSizeNotTheSavedWindow) {
+    ASSERT_EQ(Windowed({}, true).exitCode, 0);
+    SaveSetting({{"windowWidth", 800}, {"windowHeight", 600}});
+    auto shot = (dir / "shot.png").string();
+    ASSERT_EQ(Game({"--window", "320x200", "--screenshot", shot + "@0.1"}).exitCode, 0);
+    std::string png = Play::ReadAll(shot);
+    ASSERT_GE(png.size(), 24u);
+    auto be32 = [&](size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) |
+               (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) |
+               static_cast<unsigned char>(png[at + 3]);
+    };
+    EXPECT_EQ(be32(16), 320u);
+    EXPECT_EQ(be32(20), 200u);
+    EXPECT_EQ(Setting().value("windowWidth", 0), 800);
 }
 
 TEST_F(DisplaySettingsTest, TheLogFileKeepsTheLastFewRunsAndTheirErrors) {
