@@ -96,7 +96,7 @@ int GameRunner::Run() {
         return 2;
     }
     // One run at a time writes the log: the one that holds the save folder.
-    if (Engine::Settings::HasLock()) Engine::Log::OpenFile(saveDir);
+    if (Engine::Settings::HasLock()) Engine::Log::OpenFile(saveDir, "beatrunner");
     Engine::Platform::Options po;
     ApplySavedDisplay(po);
     std::string error;

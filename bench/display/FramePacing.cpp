@@ -109,10 +109,12 @@ int main(int argc, char** argv) {
         lo = hi;
     }
     std::printf("  over  1.50     %10ld\n", over);
+    // Where the first of them came, to tell a stall of the game from one of the machine.
     double at = 0;
+    int listed = 0;
     for (double d : t) {
         at += d;
-        if (d > limit)
+        if (d > limit && ++listed <= 12)
             std::printf("  %.3f ms at %.2f s into the level\n", d * 1000,
                         at + FrameClock::kSettling);
     }

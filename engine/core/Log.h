@@ -25,8 +25,7 @@ void FileOnly(std::string_view level, std::string_view message);
 
 // Starts writing `<dir>/<name>.log` after rotating the files there. False, with a
 // message in *error, when the file cannot be opened (the console log goes on).
-bool OpenFile(const std::string& dir, const std::string& name = "beatrunner",
-              std::string* error = nullptr);
+bool OpenFile(const std::string& dir, const std::string& name, std::string* error = nullptr);
 // The file being written, or "" when none.
 std::string FilePath();
 void CloseFile();
