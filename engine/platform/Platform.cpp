@@ -25,6 +25,7 @@ struct State {
     bool fullscreen = false;
     bool quitRequested = false;
     bool vsync = false;          // asked for: frames wait for the display's refresh
+    bool displayHolds = false;   // the renderer's own vsync holds the present
     WindowPlace windowed;        // kept while fullscreen, for the next start
     double interval = 1.0 / 60;  // of the window's display
     Uint64 nextPresent = 0;      // performance counter the next frame is due at
@@ -112,7 +113,10 @@ void MeasureDisplay() {
 void Pace() {
     auto& s = S();
     const Uint64 freq = SDL_GetPerformanceFrequency();
-    const Uint64 step = static_cast<Uint64>(s.interval * static_cast<double>(freq));
+    // Where the renderer's vsync holds the present, a little short of the interval: the
+    // refresh then sets the exact time, even where the display's rate is rounded down.
+    const double share = s.displayHolds ? 0.95 : 1.0;
+    const Uint64 step = static_cast<Uint64>(share * s.interval * static_cast<double>(freq));
     Uint64 now = SDL_GetPerformanceCounter();
     // Late by a whole interval (a stall, or vsync holding frames back): start afresh.
     if (s.nextPresent == 0 || now > s.nextPresent + step) {
@@ -183,9 +187,10 @@ bool Init(const Options& o, std::string* error) {
         // own pacing times those frames.
         SDL_RendererInfo info;
         s.vsync = o.vsync;
-        if (o.vsync && SDL_GetRendererInfo(s.renderer, &info) == 0 &&
-            std::string(info.name) == "software")
-            SDL_RenderSetVSync(s.renderer, 0);
+        const bool software =
+            SDL_GetRendererInfo(s.renderer, &info) == 0 && std::string(info.name) == "software";
+        if (o.vsync && software) SDL_RenderSetVSync(s.renderer, 0);
+        s.displayHolds = o.vsync && !software && (info.flags & SDL_RENDERER_PRESENTVSYNC);
         // Opened fullscreen, the windowed place is where the window would have opened.
         SDL_Rect desk{0, 0, s.width, s.height};
         SDL_GetDisplayBounds(0, &desk);
