@@ -25,6 +25,7 @@
 #include "game/config/GameConfig.h"
 #include "game/config/GameLoader.h"
 #include "game/model/GameManager.h"
+#include "game/model/SettingData.h"
 #include "game/utilities/GameScenesLoader.h"
 
 namespace App {
@@ -78,13 +79,6 @@ int GameRunner::LoadScripts() {
 int GameRunner::Run() {
     // Headless runs play through the dummy audio driver: the real code path, no device.
     if (opt_.headless) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    Engine::Platform::Options po;
-    po.headless = opt_.headless;
-    po.width = opt_.windowWidth;
-    po.height = opt_.windowHeight;
-    po.fullscreen = opt_.fullscreen;
-    po.vsync = opt_.vsync;
-    std::string error;
     // Without its data the game can draw nothing, so a window of its own says so.
     Engine::Resources::SetDataRoot(opt_.dataDir.empty() ? FindDataFolder() : opt_.dataDir);
     if (std::string problem = DataFolderProblem(); !problem.empty()) {
@@ -95,20 +89,39 @@ int GameRunner::Run() {
                                            DataFolderMessage(folder, problem, true));
         return 3;
     }
-    if (!Engine::Platform::Init(po, &error)) {
-        std::fprintf(stderr, "beatrunner: %s\n", error.c_str());
-        if (!opt_.headless) std::fprintf(stderr, "beatrunner: try --headless\n");
-        return 1;
-    }
-    Engine::Settings::Open(opt_.saveDir.empty() ? Engine::Settings::DefaultDirectory()
-                                                : opt_.saveDir);
+    const std::string saveDir =
+        opt_.saveDir.empty() ? Engine::Settings::DefaultDirectory() : opt_.saveDir;
+    Engine::Settings::Open(saveDir);
     // A headless run that could not save its results would report them as if kept.
     if (opt_.headless && !Engine::Settings::HasLock()) {
         std::fprintf(stderr, "beatrunner: %s; stop the other run or give another --save-dir\n",
                      Engine::Settings::WhyNotSaving().c_str());
         Engine::Settings::Close();
-        Engine::Platform::Shutdown();
         return 2;
+    }
+    // One run at a time writes the log: the one that holds the save folder.
+    if (Engine::Settings::HasLock()) Engine::Log::OpenFile(saveDir, "beatrunner");
+    Engine::Platform::Options po;
+    ApplySavedDisplay(po);
+    std::string error;
+    if (!Engine::Platform::Init(po, &error)) {
+        std::fprintf(stderr, "beatrunner: %s\n", error.c_str());
+        if (!opt_.headless) std::fprintf(stderr, "beatrunner: try --headless\n");
+        Engine::Settings::Close();
+        Engine::Log::CloseFile();
+        return 1;
+    }
+    Engine::Log::FileOnly("info", "beatrunner started");
+    if (!opt_.headless) {
+        Engine::Platform::WindowPlace place;
+        Engine::Platform::WindowedPlace(&place);
+        char line[160];
+        std::snprintf(line, sizeof line, "window %dx%d at %d,%d%s, vsync %s, display %.0f Hz",
+                      place.width, place.height, place.x, place.y,
+                      Engine::Platform::IsFullscreen() ? ", fullscreen" : "",
+                      Engine::Platform::VsyncActive() ? "on" : "off",
+                      1.0 / Engine::Platform::DisplayInterval());
+        Engine::Log::FileOnly("info", line);
     }
     Engine::Random::Seed(opt_.seed.value_or(SDL_GetTicks64()));
     if (opt_.autoplay && opt_.level == 0) opt_.level = 1;
@@ -154,6 +167,7 @@ int GameRunner::Run() {
         // Headless frames are rasterised only by the screenshots that need them.
         if (!opt_.headless) Engine::Platform::Present();
     }
+    SaveDisplay();
     Engine::Settings::Flush();
     if (trace_) {
         world.RemoveSystem(trace_.get());
@@ -167,11 +181,56 @@ int GameRunner::Run() {
     report_.reset();
     world.Reset();
     Engine::Platform::Shutdown();
+    Engine::Log::CloseFile();
     return status_;
+}
+
+void GameRunner::ApplySavedDisplay(Engine::Platform::Options& po) const {
+    po.headless = opt_.headless;
+    // Read before start-up, so the window opens as it was left. A headless run draws
+    // what the command line asks for, whatever a player's window was.
+    const auto saved =
+        opt_.headless ? Bontu::Model::SettingData() : Bontu::Model::SettingData::Peek();
+    auto within = [](int v, int lo, int hi) { return v >= lo && v <= hi; };
+    if (within(saved.windowWidth, 160, 16384) && within(saved.windowHeight, 120, 16384)) {
+        po.width = saved.windowWidth;
+        po.height = saved.windowHeight;
+        po.placed = saved.windowPlaced;
+        po.x = saved.windowX;
+        po.y = saved.windowY;
+    }
+    po.fullscreen = saved.fullscreen;
+    po.vsync = saved.vsync;
+    if (opt_.windowWidth && opt_.windowHeight) {
+        po.width = *opt_.windowWidth;
+        po.height = *opt_.windowHeight;
+        po.placed = false;
+    }
+    po.fullscreen = po.fullscreen || opt_.fullscreen;
+    if (opt_.vsync) po.vsync = *opt_.vsync;
+}
+
+void GameRunner::SaveDisplay() const {
+    // The window of a --window run is that run's only; the saved settings are known
+    // (and may be written) only once start-up has read them.
+    Engine::Platform::WindowPlace place;
+    if (opt_.windowWidth || !GameLoader::startupDone() || !Engine::Platform::WindowedPlace(&place))
+        return;
+    auto& setting = Bontu::Model::GameManager::Instance().settingData;
+    if (setting.windowWidth == place.width && setting.windowHeight == place.height &&
+        setting.windowPlaced && setting.windowX == place.x && setting.windowY == place.y)
+        return;
+    setting.windowWidth = place.width;
+    setting.windowHeight = place.height;
+    setting.windowX = place.x;
+    setting.windowY = place.y;
+    setting.windowPlaced = true;
+    setting.Save();
 }
 
 void GameRunner::Stop(int status, const std::string& message) {
     std::fprintf(stderr, "beatrunner: %s\n", message.c_str());
+    Engine::Log::FileOnly("error", message);
     if (status_ == 0) status_ = status;
     quit_ = true;
 }
@@ -194,6 +253,7 @@ bool GameRunner::CheckFrame() {
             ShowErrorScreen(e.message);
         } else {
             std::fprintf(stderr, "beatrunner: %s\n", e.message.c_str());
+            Engine::Log::FileOnly("error", e.message);
         }
         if (quit_) return false;
     }

@@ -12,7 +12,10 @@
 
 namespace Engine {
 class UIScript;
+namespace Platform {
+struct Options;
 }
+}  // namespace Engine
 
 namespace App {
 
@@ -43,6 +46,9 @@ private:
     double HeadlessFrameSeconds();
     void KeepPaceWithRecordedSound(double dt);
     void ShowErrorScreen(const std::string& message);
+    // The window as saved by the last run, with this run's command line over it.
+    void ApplySavedDisplay(Engine::Platform::Options& po) const;
+    void SaveDisplay() const;
 
     Options opt_;
     std::optional<InputPlayer> input_;

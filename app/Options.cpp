@@ -46,6 +46,8 @@ std::string UsageText() {
                            time counts on while the game is paused)
   --quit-on-end            stop when the level is completed or the end panel shows
   --window WxH, --fullscreen, --vsync on|off
+                           the window for this run only (by default the size,
+                           place, mode and vsync saved from the last run)
   --help, --version
 )";
 }

@@ -32,9 +32,10 @@ struct Options {
     std::optional<long long> frames;
     std::optional<double> seconds;
     bool quitOnEnd = false;
-    int windowWidth = 1280, windowHeight = 720;
+    // Unset: the saved display settings (or the defaults) are used.
+    std::optional<int> windowWidth, windowHeight;
     bool fullscreen = false;
-    bool vsync = true;
+    std::optional<bool> vsync;
     bool help = false, version = false;
 };
 

@@ -24,6 +24,11 @@ struct State {
     int width = 0, height = 0;
     bool fullscreen = false;
     bool quitRequested = false;
+    bool vsync = false;          // asked for: frames wait for the display's refresh
+    bool displayHolds = false;   // the renderer's own vsync holds the present
+    WindowPlace windowed;        // kept while fullscreen, for the next start
+    double interval = 1.0 / 60;  // of the window's display
+    Uint64 nextPresent = 0;      // performance counter the next frame is due at
 };
 
 State& S() {
@@ -75,6 +80,58 @@ SDL_Renderer* Target(std::string* error = nullptr) {
     return s.renderer;
 }
 
+// True when a window of this place shows at least partly on a connected display.
+bool OnSomeDisplay(int x, int y, int w, int h) {
+    SDL_Rect window{x, y, w, h}, bounds, overlap;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i)
+        if (SDL_GetDisplayBounds(i, &bounds) == 0 &&
+            SDL_IntersectRect(&window, &bounds, &overlap) && overlap.w >= 64 && overlap.h >= 64)
+            return true;
+    return false;
+}
+
+void RememberWindowed() {
+    auto& s = S();
+    if (!s.window || (SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN)) return;
+    SDL_GetWindowPosition(s.window, &s.windowed.x, &s.windowed.y);
+    SDL_GetWindowSize(s.window, &s.windowed.width, &s.windowed.height);
+}
+
+void MeasureDisplay() {
+    auto& s = S();
+    SDL_DisplayMode mode;
+    int display = s.window ? SDL_GetWindowDisplayIndex(s.window) : -1;
+    bool known =
+        display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate >= 20;
+    s.interval = known ? 1.0 / mode.refresh_rate : 1.0 / 60;
+}
+
+// Holds the frame until its time, one display interval after the previous one, with a
+// sleep for most of the wait and then a short spin, as the system's sleep is only good
+// to about a millisecond. Called before the present: where vsync works the present
+// then waits for the refresh that follows, so each frame still meets one refresh.
+void Pace() {
+    auto& s = S();
+    const Uint64 freq = SDL_GetPerformanceFrequency();
+    // Where the renderer's vsync holds the present, a little short of the interval: the
+    // refresh then sets the exact time, even where the display's rate is rounded down.
+    const double share = s.displayHolds ? 0.95 : 1.0;
+    const Uint64 step = static_cast<Uint64>(share * s.interval * static_cast<double>(freq));
+    Uint64 now = SDL_GetPerformanceCounter();
+    // Late by a whole interval (a stall, or vsync holding frames back): start afresh.
+    if (s.nextPresent == 0 || now > s.nextPresent + step) {
+        s.nextPresent = now + step;
+        return;
+    }
+    const Uint64 spin = freq / 500;  // 2 ms
+    while (now + spin < s.nextPresent) {
+        SDL_Delay(static_cast<Uint32>((s.nextPresent - now - spin) * 1000 / freq));
+        now = SDL_GetPerformanceCounter();
+    }
+    while (now < s.nextPresent) now = SDL_GetPerformanceCounter();
+    s.nextPresent += step;
+}
+
 void InstallSystems() {
     RenderSystem::Install();
     Input::Install();
@@ -106,8 +163,9 @@ bool Init(const Options& o, std::string* error) {
         }
         Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
         if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        s.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    s.width, s.height, flags);
+        const bool place = o.placed && OnSomeDisplay(o.x, o.y, s.width, s.height);
+        s.window = SDL_CreateWindow(o.title.c_str(), place ? o.x : SDL_WINDOWPOS_CENTERED,
+                                    place ? o.y : SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
         if (!s.window) {
             SetError(error, std::string("cannot create the window: ") + SDL_GetError() +
                                 "; run with --headless to play without a display");
@@ -125,6 +183,21 @@ bool Init(const Options& o, std::string* error) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
             return false;
         }
+        // The software renderer only imitates vsync, to the millisecond: the present's
+        // own pacing times those frames.
+        SDL_RendererInfo info;
+        s.vsync = o.vsync;
+        const bool software =
+            SDL_GetRendererInfo(s.renderer, &info) == 0 && std::string(info.name) == "software";
+        if (o.vsync && software) SDL_RenderSetVSync(s.renderer, 0);
+        s.displayHolds = o.vsync && !software && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+        // Opened fullscreen, the windowed place is where the window would have opened.
+        SDL_Rect desk{0, 0, s.width, s.height};
+        SDL_GetDisplayBounds(0, &desk);
+        s.windowed = {place ? o.x : desk.x + (desk.w - s.width) / 2,
+                      place ? o.y : desk.y + (desk.h - s.height) / 2, s.width, s.height};
+        RememberWindowed();
+        MeasureDisplay();
         SDL_GameControllerEventState(SDL_ENABLE);
     }
     if (s.renderer) SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_BLEND);
@@ -132,6 +205,7 @@ bool Init(const Options& o, std::string* error) {
     UpdateSize();
     InstallSystems();
     s.lastCounter = 0;
+    s.nextPresent = 0;
     return true;
 }
 
@@ -162,6 +236,17 @@ bool SetFullscreen(bool on) {
 
 bool IsFullscreen() { return S().fullscreen; }
 
+bool WindowedPlace(WindowPlace* out) {
+    auto& s = S();
+    if (!s.window) return false;
+    RememberWindowed();
+    *out = s.windowed;
+    return true;
+}
+
+bool VsyncActive() { return S().vsync; }
+double DisplayInterval() { return S().interval; }
+
 bool PumpEvents() {
     bool keepRunning = !S().quitRequested;
     SDL_Event e;
@@ -186,6 +271,13 @@ bool PumpEvents() {
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         UpdateSize();
+                        RememberWindowed();
+                        break;
+                    case SDL_WINDOWEVENT_MOVED:
+                        RememberWindowed();
+                        break;
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                        MeasureDisplay();
                         break;
                     default:
                         break;
@@ -213,7 +305,9 @@ void Present() {
     SDL_Renderer* renderer = Target();
     if (!renderer) return;
     DrawFrame(renderer);
-    if (!s.headless) SDL_RenderPresent(renderer);
+    if (s.headless) return;
+    Pace();
+    SDL_RenderPresent(renderer);
 }
 
 bool Screenshot(const std::string& file, std::string* error) {

@@ -13,7 +13,16 @@ struct Options {
     int width = 1280, height = 720;
     bool fullscreen = false;
     bool vsync = false;
+    // The window's top-left corner; centred when not placed or when the place is on
+    // no connected display.
+    bool placed = false;
+    int x = 0, y = 0;
     std::string title = "Beatrunner";
+};
+
+// A window's windowed size and place, in the desktop's coordinates.
+struct WindowPlace {
+    int x = 0, y = 0, width = 0, height = 0;
 };
 
 // Opens the window (headless, the offscreen target is made when a frame is first
@@ -32,7 +41,15 @@ bool QuitRequested();
 // only remember the choice. False with nothing changed when the window cannot switch.
 bool SetFullscreen(bool on);
 bool IsFullscreen();
-// Draws the frame's submitted geometry and shows it.
+// The window's size and place out of fullscreen (as last seen windowed); false headless.
+bool WindowedPlace(WindowPlace* out);
+// Whether this run's frames wait for the display's refresh (by the renderer's vsync
+// where it has one; the present paces them to the display interval in any case).
+bool VsyncActive();
+// Seconds between two refreshes of the window's display (1/60 when it says none).
+double DisplayInterval();
+// Draws the frame's submitted geometry and shows it. A window's frames are paced to
+// the display interval, so they stay even where vsync is off or does not hold them.
 void Present();
 // Saves the frame submitted so far (call after World::Frame) as a PNG; false and a
 // message when it cannot be written.

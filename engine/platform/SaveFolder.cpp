@@ -213,4 +213,13 @@ bool RemoveFile(const std::string& path) {
     return std::filesystem::remove(path, ec);
 }
 
+bool MoveFileOver(const std::string& from, const std::string& to) {
+    std::error_code ec;
+    if (!std::filesystem::exists(from, ec)) return false;
+    std::filesystem::rename(from, to, ec);
+    return !ec;
+}
+
+std::FILE* CreateTextFile(const std::string& path) { return std::fopen(path.c_str(), "w"); }
+
 }  // namespace Engine::Platform

@@ -4,6 +4,7 @@
 // file atomically and durably, renaming without overwriting, and listing and removing
 // the folder's files.
 #include <cstddef>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,11 @@ bool MakeFolders(const std::string& dir);
 std::vector<std::string> FilesStartingWith(const std::string& dir, std::string_view prefix);
 // Removes a file; false when it could not be removed.
 bool RemoveFile(const std::string& path);
+// Renames `from` to `to`, replacing what is there; false when `from` is missing or the
+// rename failed.
+bool MoveFileOver(const std::string& from, const std::string& to);
+// Creates or empties `path` for writing text; null when it cannot be opened.
+std::FILE* CreateTextFile(const std::string& path);
 
 // The current wall-clock time in UTC as "YYYYMMDD-HHMMSS", for names that sort in time.
 std::string UtcStamp();

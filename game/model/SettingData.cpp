@@ -37,6 +37,14 @@ SettingData SettingData::Load() {
     if (!message.empty()) Engine::Log::Warning("saved settings: " + message);
     return s;
 }
+SettingData SettingData::Peek() {
+    SettingData record;
+    if (!Engine::Settings::HasText(SAVE_KEY) ||
+        !Engine::Json::FromJson(Engine::Settings::GetString(SAVE_KEY), record))
+        record = SettingData();
+    return record;
+}
+
 void SettingData::Save() { StoreSaved(SAVE_KEY, *this); }
 
 void SettingData::SetDefault() {

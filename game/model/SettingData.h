@@ -21,8 +21,14 @@ public:
     // How much earlier the music plays than the run, in milliseconds, for an audio
     // device that is heard late; within kMaxAudioOffsetMs either way.
     int audioOffsetMs = 0;
+    // The desktop window as the player left it: its windowed size (0 until saved) and
+    // place, and whether frames wait for the display's refresh.
+    int windowWidth = 0, windowHeight = 0;
+    int windowX = 0, windowY = 0;
+    bool windowPlaced = false;
+    bool vsync = true;
     BR_FIELDS(options, music, sfx, progressBar, genDefault, autoCheckPoint, fullscreen,
-              audioOffsetMs)
+              audioOffsetMs, windowWidth, windowHeight, windowX, windowY, windowPlaced, vsync)
 
     static constexpr int kMaxAudioOffsetMs = 500;
 
@@ -32,6 +38,9 @@ public:
     static float Volume(float sliderValue);
 
     static SettingData Load();
+    // The stored settings read without repairing anything (the window's before
+    // start-up); the defaults when absent or unreadable.
+    static SettingData Peek();
     void Save();
     void SetDefault();
     // Store Volume(value) and apply it to the effect or music source.

@@ -46,10 +46,10 @@ std::string PlayTest::WriteFile(const std::string& name, const std::string& text
     return p.string();
 }
 
-RunResult PlayTest::Game(const std::vector<std::string>& args, bool freshSave) {
+RunResult PlayTest::Game(const std::vector<std::string>& args, bool freshSave, bool headless) {
     if (freshSave) std::filesystem::remove_all(saveDir);
-    std::string cmd =
-        std::string("'") + BR_GAME_BINARY + "' --headless --save-dir '" + saveDir.string() + "'";
+    std::string cmd = std::string("'") + BR_GAME_BINARY + (headless ? "' --headless" : "'") +
+                      " --save-dir '" + saveDir.string() + "'";
     for (auto& a : args) cmd += " '" + a + "'";
     cmd += " 2>" + (dir / "stderr.txt").string();
     RunResult r;

@@ -26,7 +26,9 @@ class PlayTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-    RunResult Game(const std::vector<std::string>& args, bool freshSave = false);
+    // Not headless: a window, on the video driver of the environment (dummy in tests).
+    RunResult Game(const std::vector<std::string>& args, bool freshSave = false,
+                   bool headless = true);
     std::string WriteFile(const std::string& name, const std::string& text);
     std::filesystem::path dir;
     std::filesystem::path saveDir;
