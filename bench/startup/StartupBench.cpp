@@ -10,6 +10,7 @@
 
 #include "app/InputScript.h"
 #include "app/RunReport.h"
+#include "bench/HeadlessMain.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Settings.h"
@@ -196,22 +197,6 @@ BENCHMARK(BM_FrameOfPlayDrawnAndRasterisedInSoftware)->Unit(benchmark::kMicrosec
 }  // namespace
 
 int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Engine::Platform::Options options;
-    options.headless = true;
-    options.width = 1280;
-    options.height = 720;
-    std::string error;
-    if (!Engine::Platform::Init(options, &error)) return 1;
-    Engine::Draw::SetEnabled(false);
     Engine::Resources::SetDataRoot(BR_PACKAGED_DATA);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Engine::World::Get().Reset();
-    Engine::Settings::Close();
-    fs::remove_all(SaveDir());
-    Engine::Platform::Shutdown();
-    return 0;
+    return RunHeadlessBenchmarks(argc, argv, [] { fs::remove_all(SaveDir()); });
 }
