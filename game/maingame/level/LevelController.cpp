@@ -136,11 +136,32 @@ bool LevelController::LoadMap(int id) {
     return true;
 }
 
+namespace {
+// A twin's own copy of a group's movement data at its configured start, leaving the
+// shared entry (which the main character may hold) as it is.
+std::shared_ptr<Model::CharacterGroupData> FreshCopy(int groupId) {
+    if (!GameConfig::characterGroupData) return nullptr;
+    for (auto& group : GameConfig::characterGroupData->characterGroups)
+        if (group.id == groupId) {
+            auto copy = group.Clone();
+            copy->Init(*copy);
+            return copy;
+        }
+    return nullptr;
+}
+}  // namespace
+
 CharacterControlBase* LevelController::CreateCharacter(int groupId, bool clone) {
     if (!characterManager) return nullptr;
-    CharacterControlBase* c = characterManager->CreateCharacter(groupId);
-    if (c) OnCharacterCreated(c, clone);
-    return c;
+    // A twin holds its own data, so one character's gravity and size never reach the other.
+    auto data = clone ? FreshCopy(groupId) : GameConfig::FindGroup(groupId);
+    if (!data) {
+        EventsConfig::DataError("Datas/CharacterData.json: no character group " +
+                                    std::to_string(groupId) + " is configured",
+                                false);
+        return nullptr;
+    }
+    return CreateCharacter(std::move(data), clone);
 }
 
 CharacterControlBase* LevelController::CreateCharacter(
