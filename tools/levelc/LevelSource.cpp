@@ -1,5 +1,7 @@
 #include "LevelSource.h"
 
+#include "Portals.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -161,6 +163,12 @@ bool LoadPieces(const std::string& text, const std::string& file, const std::str
                     p.kind = PieceKind::ColorTrigger;
                 } else if (v == "coin") {
                     p.kind = PieceKind::CoinSlot;
+                } else if (v == "portal") {
+                    p.kind = PieceKind::Portal;
+                } else if (v == "mode") {
+                    p.kind = PieceKind::ModePortal;
+                } else if (v == "teleport") {
+                    p.kind = PieceKind::Teleport;
                 } else {
                     fail("unknown kind '" + v + "'");
                     ok = false;
@@ -198,6 +206,11 @@ bool LoadPieces(const std::string& text, const std::string& file, const std::str
                 continue;
             }
             p.solid = IsSolidTemplate(j);
+            std::string problem = ReadPortalTemplate(j, p);
+            if (!problem.empty()) {
+                fail("template '" + p.templatePath + "': " + problem);
+                continue;
+            }
         }
         out.pieces[p.name] = p;
     }
@@ -336,9 +349,12 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
         float dx = 0, y = 0, step = piece->width, t = 1;
         int w = 1, h = 1;
         bool ok = true;
+        std::map<std::string, std::string> portalOpts;
         for (auto& [k, v] : opts) {
             bool good = true;
-            if (k == "dx") {
+            if (PortalTakesOption(piece->kind, k)) {
+                portalOpts[k] = v;
+            } else if (k == "dx") {
                 good = ParseFloat(v, dx);
             } else if (k == "y") {
                 good = ParseFloat(v, y);
@@ -399,6 +415,9 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
         } else if (!positional.empty()) {
             fail("unexpected '" + positional.front() + "'");
             continue;
+        } else if (IsPortalKind(piece->kind) &&
+                   !PlacePortal(*piece, portalOpts, y, out.top, base, out, fail)) {
+            continue;
         }
 
         float left = out.BeatX(beat) + dx;
@@ -426,6 +445,7 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
     if (titleLine == 0) diags.push_back({file, 0, "the level has no 'title'"});
     if (!haveLength) diags.push_back({file, 0, "the level has no 'length'"});
     if (out.id == 0) diags.push_back({file, 0, "the level has no 'level' number"});
+    CheckTeleports(out, file, diags);
     if (diags.size() == before) {
         const Piece* end = pieces.Find(out.endPiece);
         if (!end) {

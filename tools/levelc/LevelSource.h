@@ -17,7 +17,10 @@ struct Diagnostic {
     std::string Text() const;
 };
 
-enum class PieceKind { Object, ColorTrigger, CoinSlot };
+// Portal: a portal with no options of its own (gravity, size, mirror, dual); ModePortal:
+// a vehicle-mode portal with its corridor; Teleport: a teleport entrance or exit with
+// its group.
+enum class PieceKind { Object, ColorTrigger, CoinSlot, Portal, ModePortal, Teleport };
 
 // One name a level source may use, and the template it places.
 struct Piece {
@@ -26,6 +29,8 @@ struct Piece {
     PieceKind kind = PieceKind::Object;
     float width = 1, height = 1;  // the cell the piece fills; its template is centred in it
     bool solid = false;  // its template is ground or wall with a collider that is no trigger
+    int mode = -1;       // ModePortal: the vehicle mode its template switches to
+    bool teleportEntry = false;  // Teleport: an entrance (else an exit)
     int line = 0;
 };
 
@@ -56,6 +61,13 @@ struct Placement {
     int line = 0;
 };
 
+// A teleport entrance or exit of a level, for the check that every entrance has an exit.
+struct TeleportMark {
+    int group = 0;
+    bool entry = false;
+    int line = 0;
+};
+
 struct Level {
     int id = 0;
     std::string title;
@@ -67,6 +79,7 @@ struct Level {
     std::string endPiece = "end";
     Tempo tempo;
     std::vector<Placement> placements;
+    std::vector<TeleportMark> teleports;
     float BeatX(float beat) const;
     float EndX() const { return BeatX(lengthBeats); }
 };
