@@ -14,6 +14,7 @@
 #include "game/maingame/character/CharacterRun.h"
 #include "game/maingame/level/CameraFollow.h"
 #include "game/maingame/level/LevelController.h"
+#include "game/maingame/portal/PortalMode.h"
 
 namespace App {
 namespace {
@@ -49,12 +50,15 @@ TraceWriter::TraceWriter(const std::string& file, const RunReport& report)
     });
     handlers_[1] = EventsConfig::AddGameoverEvent([this] { Event("death"); });
     handlers_[2] = EventsConfig::AddCreateCharacterEvent([this] { Event("respawn"); });
+    handlers_[3] = Bontu::MainGame::PortalSignal::fired.Add(
+        [this](const std::string& kind) { TextEvent("portal", "kind", kind); });
 }
 
 TraceWriter::~TraceWriter() {
     EventsConfig::RemoveStartGameEvent(handlers_[0]);
     EventsConfig::RemoveGameoverEvent(handlers_[1]);
     EventsConfig::RemoveCreateCharacterEvent(handlers_[2]);
+    Bontu::MainGame::PortalSignal::fired.Remove(handlers_[3]);
     Close();
 }
 
@@ -139,12 +143,21 @@ void TraceWriter::Event(const char* name, const char* key, double value) {
     WriteLine(Text(line));
 }
 
-void TraceWriter::SceneEvent(const std::string& scene) {
+void TraceWriter::TextEvent(const char* name, const char* key, const std::string& text) {
     if (!ok()) return;
-    JsonValue line = EventLine("scene");
-    line["name"] = scene;
+    JsonValue line = EventLine(name);
+    line[key] = text;
     WriteLine(Text(line));
 }
+
+void TraceWriter::FlagEvent(const char* name, const char* key, bool on) {
+    if (!ok()) return;
+    JsonValue line = EventLine(name);
+    line[key] = on;
+    WriteLine(Text(line));
+}
+
+void TraceWriter::SceneEvent(const std::string& scene) { TextEvent("scene", "name", scene); }
 
 void TraceWriter::CheckEvents(const State& now) {
     if (GameConfig::jumpCount > jumps_) Event("jump");
@@ -154,6 +167,9 @@ void TraceWriter::CheckEvents(const State& now) {
     int cps = static_cast<int>(GameConfig::checkPointData.size());
     if (cps > checkpoints_) Event("checkpoint", "id", GameConfig::checkPointId);
     checkpoints_ = cps;
+    bool mirror = GameConfig::levesldata && GameConfig::levesldata->isLand;
+    if (mirror != mirror_) FlagEvent("mirror", "on", mirror);
+    mirror_ = mirror;
     if (now.valid && last_.valid) {
         if (now.mode != last_.mode) Event("mode", "to", now.mode);
         if ((now.gravity >= 0) != (last_.gravity >= 0))
@@ -191,6 +207,7 @@ void TraceWriter::AfterPhysics() {
         if (CameraFollow::instance) cam = CameraFollow::instance->transform().position();
         line["camx"] = Num(cam.x);
         line["camy"] = Num(cam.y);
+        line["mirror"] = mirror_;
         State clone = Read(LevelController::cloneCharacter.get());
         JsonValue cloneFields = nullptr;
         if (clone.valid) {

@@ -1,7 +1,7 @@
 #pragma once
 // The play trace (JSON Lines): one line per fixed step with the main character's
 // state, and one line per event (start, jump, death, respawn, mode, gravity, size,
-// speed, coin, checkpoint, complete, scene).
+// speed, coin, checkpoint, mirror, portal, complete, scene).
 #include <cstdio>
 #include <string>
 
@@ -34,6 +34,9 @@ private:
     // An event line with the time and the main character's position, and the event's
     // own number field `key` when given.
     void Event(const char* name, const char* key = nullptr, double value = 0);
+    // An event line with one text or on/off field.
+    void TextEvent(const char* name, const char* key, const std::string& text);
+    void FlagEvent(const char* name, const char* key, bool on);
     void SceneEvent(const std::string& scene);
     // Writes one line; a failed write stops the trace with error().
     void WriteLine(const std::string& line);
@@ -49,7 +52,8 @@ private:
     int jumps_ = 0, coins_ = 0, checkpoints_ = 0;
     bool wasCompleted_ = false;
     std::string scene_;
-    int handlers_[3] = {0, 0, 0};
+    bool mirror_ = false;
+    int handlers_[4] = {0, 0, 0, 0};
     bool started_ = false;
 };
 

@@ -1,7 +1,5 @@
 #include "LevelSource.h"
 
-#include "Portals.h"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +7,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "Portals.h"
 
 namespace LevelC {
 

@@ -63,7 +63,8 @@ std::string ReadPortalTemplate(const nlohmann::json& templ, Piece& piece) {
 }
 
 bool IsPortalKind(PieceKind kind) {
-    return kind == PieceKind::Portal || kind == PieceKind::ModePortal || kind == PieceKind::Teleport;
+    return kind == PieceKind::Portal || kind == PieceKind::ModePortal ||
+           kind == PieceKind::Teleport;
 }
 
 bool PortalTakesOption(PieceKind kind, const std::string& key) {
@@ -131,10 +132,10 @@ bool PlacePortal(const Piece& piece, const std::map<std::string, std::string>& o
         fail(text);
         return false;
     }
-    placement.componentsJson = "[{\"type\":\"ChangeCharaterPortal\",\"groundFix\":{\"limitYMin\":" +
-                               Num2(c.limitYMin) + ",\"fixedPosition\":" + Num2(c.fixedPosition) +
-                               ",\"limitYMax\":" + Num2(c.limitYMax) +
-                               ",\"lock_y\":" + (c.lock_y ? "true" : "false") + "}}]";
+    placement.componentsJson =
+        "[{\"type\":\"ChangeCharaterPortal\",\"groundFix\":{\"limitYMin\":" + Num2(c.limitYMin) +
+        ",\"fixedPosition\":" + Num2(c.fixedPosition) + ",\"limitYMax\":" + Num2(c.limitYMax) +
+        ",\"lock_y\":" + (c.lock_y ? "true" : "false") + "}}]";
     return true;
 }
 
@@ -144,10 +145,10 @@ void CheckTeleports(const Level& level, const std::string& file, std::vector<Dia
         bool found = false;
         for (const auto& exit : level.teleports) found |= !exit.entry && exit.group == entry.group;
         if (!found)
-            diags.push_back({file, entry.line,
-                             "teleport entrance of group " + std::to_string(entry.group) +
-                                 " has no exit: add 'teleport-out group=" +
-                                 std::to_string(entry.group) + "'"});
+            diags.push_back(
+                {file, entry.line,
+                 "teleport entrance of group " + std::to_string(entry.group) +
+                     " has no exit: add 'teleport-out group=" + std::to_string(entry.group) + "'"});
     }
 }
 

@@ -4,10 +4,9 @@
 // teleport entrance has an exit.
 #include <functional>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "LevelSource.h"
 

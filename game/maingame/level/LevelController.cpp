@@ -331,6 +331,8 @@ Engine::Task LevelController::OnCharacterDie() {
         co_await Engine::Wait::EndOfFrame();
         created = RespawnPracticeNomal();
         if (auto& l = GameConfig::levesldata) {
+            // The view turns back with the camera below; the state follows it.
+            l->isLand = current.island;
             l->flip = STATUS::NONE;
             l->staticCamera = ::StaticCamera{STATUS::NONE, {0, 0, 0}};
         }

@@ -42,7 +42,9 @@ void DualPortal::Split(CharacterControlBase& character) {
         lc->characterManager->Place(twin, {at.x, at.y});
     twin->ChangeGravityDirection();
     twin->SetDirection();
-    PointCameraAtBand();
+    // Held between the two, whatever the band: one follows the floor, one the ceiling.
+    if (auto& level = GameConfig::levesldata)
+        LevelController::UpdateFixedCamera(level->groundFix.fixedPosition);
 }
 
 void DualPortal::Merge(CharacterControlBase& character) {
@@ -58,6 +60,7 @@ void DualPortal::Merge(CharacterControlBase& character) {
         LevelController::cloneCharacter = nullptr;
         Engine::Destroy(goes->gameObject());
     }
+    // One character again: a free band lets the camera follow it up and down.
     PointCameraAtBand();
 }
 

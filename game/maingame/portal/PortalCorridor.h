@@ -8,7 +8,7 @@
 namespace Bontu::GameUI {
 
 struct CorridorSize {
-    float h = 0;         // distance between the two marker lines
+    float h = 0;          // distance between the two marker lines
     bool lock_y = false;  // closed corridor: fixed camera, visible ceiling
 };
 

@@ -7,7 +7,8 @@ namespace Bontu::MainGame {
 BR_REGISTER_COMPONENT(Bontu::MainGame::SizePortal)
 
 void SizePortal::Apply(CharacterControlBase& character) {
-    if (character.character) character.character->SetSize(portalMode == PORTALMODE::IN ? mini : normal);
+    if (character.character)
+        character.character->SetSize(portalMode == PORTALMODE::IN ? mini : normal);
     character.SetDirection();
 }
 
