@@ -1,0 +1,145 @@
+// The portal pieces of the level compiler: a mode portal's corridor from its options, a
+// teleport's group, and the errors it reports with their lines.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "LevelSource.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kTempo = R"({"levels":[{"title":"Test Track","bpm":120,"firstBeat":0,"duration":60}]})";
+const char* kHeader = "level 1\ntitle Test Track\nspeed 10\nlag 0\nlength 40\n";
+
+class PortalPiecesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("levelc_portal_test_" + std::to_string(::getpid()));
+        fs::create_directories(root / "P");
+        Write("P/End.json", R"({"name":"End"})");
+        Write("P/Ship.json",
+              R"({"name":"Ship","components":[{"type":"ChangeCharaterPortal","portal":1}]})");
+        Write("P/Cube.json", R"({"name":"Cube","components":[{"type":"ChangeCharaterPortal"}]})");
+        Write("P/In.json", R"({"name":"In","components":[{"type":"TeleportationPortalA"}]})");
+        Write("P/Out.json", R"({"name":"Out","components":[{"type":"TeleportationPortalB"}]})");
+        Write("P/Up.json",
+              R"({"name":"Up","components":[{"type":"GravityPortal","portalMode":1}]})");
+        ASSERT_TRUE(LevelC::LoadPieces(
+            "end P/End h=12\nportal-ship P/Ship w=1.2 h=3 kind=mode\n"
+            "portal-cube P/Cube w=1.2 h=3 kind=mode\ngravity-up P/Up w=1.2 h=3 kind=portal\n"
+            "teleport-in P/In w=1.2 h=3 kind=teleport\nteleport-out P/Out w=1.2 h=3 "
+            "kind=teleport\n",
+            "pieces.txt", root.string(), pieces, diags))
+            << diags[0].Text();
+    }
+    void TearDown() override { fs::remove_all(root); }
+    void Write(const std::string& rel, const std::string& text) {
+        std::ofstream(root / rel) << text;
+    }
+    // Compiles `body` after the header; the map's children as JSON.
+    bool Compile(const std::string& body, nlohmann::json* map = nullptr) {
+        LevelC::Level level;
+        diags.clear();
+        bool ok = LevelC::CompileLevel(kHeader + body, "l.txt", pieces, kTempo, level, diags);
+        if (ok && map) *map = nlohmann::json::parse(LevelC::MapJson(level))["children"];
+        return ok;
+    }
+    std::string Errors() const {
+        std::string s;
+        for (auto& d : diags) s += d.Text() + "\n";
+        return s;
+    }
+    fs::path root;
+    LevelC::PieceTable pieces;
+    std::vector<LevelC::Diagnostic> diags;
+};
+
+TEST_F(PortalPiecesTest, AModePortalCarriesItsCorridor) {
+    struct Case {
+        const char* line;
+        float min, fixed, max;
+        bool lock;
+    } cases[] = {
+        // By default the corridor's floor stays at the level floor.
+        {"4 portal-ship\n", 0, 6.25f, 12.5f, true},
+        {"4 portal-ship floor=2 h=7.5 y=2\n", 2, 7, 12, true},
+        {"4 portal-cube\n", 0, 5.75f, 11.5f, false},
+        {"4 portal-ship floor=-1 h=3\n", -1, 1.75f, 4.5f, true},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        nlohmann::json map;
+        ASSERT_TRUE(Compile(c.line, &map)) << Errors();
+        auto& fix = map[0]["components"][0]["groundFix"];
+        EXPECT_EQ(map[0]["components"][0]["type"], "ChangeCharaterPortal");
+        EXPECT_FLOAT_EQ(fix["limitYMin"].get<float>(), c.min);
+        EXPECT_FLOAT_EQ(fix["fixedPosition"].get<float>(), c.fixed);
+        EXPECT_FLOAT_EQ(fix["limitYMax"].get<float>(), c.max);
+        EXPECT_EQ(fix["lock_y"].get<bool>(), c.lock);
+    }
+}
+
+TEST_F(PortalPiecesTest, TeleportsCarryTheirGroup) {
+    nlohmann::json map;
+    ASSERT_TRUE(Compile("4 teleport-in group=3\n8 teleport-out group=3 y=2\n6 gravity-up\n", &map))
+        << Errors();
+    EXPECT_EQ(map[0]["components"][0]["type"], "TeleportationPortalA");
+    EXPECT_EQ(map[0]["components"][0]["groupId"], 3);
+    EXPECT_EQ(map[1]["components"][0]["type"], "TeleportationPortalB");
+    EXPECT_EQ(map[1]["components"][0]["groupId"], 3);
+    EXPECT_FLOAT_EQ(map[1]["position"][1].get<float>(), 3.5f);
+    EXPECT_FALSE(map[2].contains("components"));
+}
+
+TEST_F(PortalPiecesTest, BadPortalLinesAreReportedWithTheirLine) {
+    struct Case {
+        const char* body;
+        int line;  // of the header's 5 lines, the body's first line is 6
+        const char* says;
+    } cases[] = {
+        {"4 teleport-in\n", 6, "needs its group"},
+        {"4 teleport-out group=x\n", 6, "bad value for 'group'"},
+        {"4 teleport-in group=-2\n", 6, "bad value for 'group'"},
+        {"4 gravity-up group=1\n", 6, "does not apply"},
+        {"4 gravity-up w=2\n", 6, "does not apply"},
+        {"4 portal-ship speed=3\n", 6, "does not apply"},
+        {"4 teleport-out group=1\n8 teleport-in group=2\n", 7, "group 2 has no exit"},
+        {"4 portal-ship h=0\n", 6, "impossible corridor"},
+        {"4 portal-ship h=-4\n", 6, "impossible corridor"},
+        {"4 portal-ship floor=-3\n", 6, "impossible corridor"},
+        {"4 portal-ship floor=25\n", 6, "impossible corridor"},
+        {"4 portal-ship y=14\n", 6, "not inside its corridor"},
+        {"4 portal-ship floor=2\n", 6, "not inside its corridor"},
+        {"4 portal-ship h=abc\n", 6, "bad value for 'h'"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        EXPECT_FALSE(Compile(c.body));
+        ASSERT_FALSE(diags.empty());
+        EXPECT_EQ(diags[0].file, "l.txt");
+        EXPECT_EQ(diags[0].line, c.line) << Errors();
+        EXPECT_NE(diags[0].message.find(c.says), std::string::npos) << Errors();
+    }
+}
+
+TEST_F(PortalPiecesTest, PortalTemplatesMustBeWhatTheirKindSays) {
+    Write("P/Plain.json", R"({"name":"Plain"})");
+    Write("P/Odd.json",
+          R"({"name":"Odd","components":[{"type":"ChangeCharaterPortal","portal":9}]})");
+    for (const char* line :
+         {"x P/Plain kind=mode\n", "x P/Plain kind=teleport\n", "x P/Odd kind=mode\n"}) {
+        SCOPED_TRACE(line);
+        LevelC::PieceTable table;
+        std::vector<LevelC::Diagnostic> found;
+        EXPECT_FALSE(LevelC::LoadPieces(line, "pieces.txt", root.string(), table, found));
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].line, 1);
+    }
+}
+
+}  // namespace
