@@ -1,0 +1,110 @@
+// Portals in the real game: the trace shows the mirror and every portal that fires, and a
+// mode without a character template is a data error naming it, at the start of a level
+// and at a mode portal during play, never a crash or a run passed as success.
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "PlayHarness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Play::ReadAll;
+
+class PortalPlayTest : public Play::PlayTest {
+protected:
+    // A course's data folder sharing its files (hard links), where some may differ.
+    fs::path CourseCopy(const std::string& name) {
+        fs::path copy = dir / ("data-" + name);
+        std::error_code ec;
+        fs::copy(Play::CourseData(name), copy,
+                 fs::copy_options::recursive | fs::copy_options::create_hard_links, ec);
+        if (ec) {
+            fs::remove_all(copy);
+            fs::copy(Play::CourseData(name), copy, fs::copy_options::recursive);
+        }
+        return copy;
+    }
+    // Replaces a file of the copy (never the linked original).
+    static void Rewrite(const fs::path& file, const std::string& text) {
+        fs::remove(file);
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    std::vector<nlohmann::json> Trace(const fs::path& file) {
+        std::vector<nlohmann::json> lines;
+        std::istringstream in(ReadAll(file));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(nlohmann::json::parse(line));
+        return lines;
+    }
+};
+
+TEST_F(PortalPlayTest, TheTraceShowsTheMirrorAndThePortals) {
+    fs::path trace = dir / "trace.jsonl";
+    auto r = Game(
+        {"--data", Play::CourseData("portal-mirror").string(), "--level", "1", "--input",
+         Play::CourseReplay("portal-mirror").string(), "--quit-on-end", "--trace", trace.string()},
+        true);
+    ASSERT_EQ(r.exitCode, 0) << ReadAll(dir / "stderr.txt");
+    EXPECT_EQ(r.Field("completed"), "true");
+    std::vector<std::string> events;
+    int mirroredSteps = 0, steps = 0;
+    bool mirror = false, consistent = true;
+    for (auto& line : Trace(trace)) {
+        if (line.contains("event")) {
+            std::string e = line["event"];
+            if (e == "mirror") {
+                mirror = line["on"];
+                events.push_back(mirror ? "mirror on" : "mirror off");
+            } else if (e == "portal") {
+                events.push_back("portal " + line["kind"].get<std::string>());
+            }
+        } else if (line.contains("step")) {
+            ++steps;
+            mirroredSteps += line["mirror"].get<bool>();
+            consistent = consistent && line["mirror"] == mirror;
+        }
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"portal mirror", "mirror on", "portal mirror",
+                                                "mirror off"}));
+    EXPECT_TRUE(consistent) << "a step line's mirror differs from the last mirror event";
+    // Mirrored from beat 8 to beat 24 of a 40-beat course: a good part of the run.
+    EXPECT_GT(mirroredSteps, steps / 4);
+    EXPECT_LT(mirroredSteps, steps * 3 / 4);
+}
+
+TEST_F(PortalPlayTest, AStartModeWithoutItsTemplateIsADataError) {
+    fs::path data = CourseCopy("cube");
+    fs::remove(data / "Characters" / "CubeCharacter.json");
+    auto r = Game({"--data", data.string(), "--level", "1", "--frames", "120"}, true);
+    EXPECT_EQ(r.exitCode, 3);
+    EXPECT_NE(ReadAll(dir / "stderr.txt").find("Characters/CubeCharacter"), std::string::npos)
+        << ReadAll(dir / "stderr.txt");
+}
+
+TEST_F(PortalPlayTest, AModePortalWithoutItsTemplateStopsTheLevelWithAnError) {
+    // The course's mode portals lead to a ship whose template is missing.
+    fs::path data = CourseCopy("portal-mode");
+    fs::remove(data / "Characters" / "ShipCharacter.json");
+    fs::path map = data / "Maps" / "Map_1.json";
+    std::string text = ReadAll(map);
+    for (size_t at; (at = text.find("Portals/CubePortal")) != std::string::npos;)
+        text.replace(at, 18, "Portals/ShipPortal");
+    Rewrite(map, text);
+    auto r = Game({"--data", data.string(), "--level", "1", "--input",
+                   Play::CourseReplay("portal-mode").string(), "--seconds", "12", "--trace",
+                   (dir / "trace.jsonl").string()},
+                  true);
+    std::string err = ReadAll(dir / "stderr.txt");
+    EXPECT_EQ(r.exitCode, 3) << err;
+    EXPECT_NE(err.find("Characters/ShipCharacter"), std::string::npos) << err;
+    // It stopped at the portal, the cube still running, not at the start.
+    bool fired = false;
+    for (auto& line : Trace(dir / "trace.jsonl"))
+        fired = fired || (line.value("event", "") == "portal" && line["kind"] == "mode");
+    EXPECT_TRUE(fired);
+}
+
+}  // namespace
