@@ -233,7 +233,7 @@ TEST_F(RunFailuresTest, SummaryAndTraceKeepTheirFieldsInOrder) {
         "x", "y", "vx", "vy", "mode", "grounded", "gravity", "size", "speed", "angle", "alive"};
     std::vector<std::string> step = {"step", "t"};
     step.insert(step.end(), character.begin(), character.end());
-    step.insert(step.end(), {"percent", "camx", "camy", "clone"});
+    step.insert(step.end(), {"percent", "camx", "camy", "mirror", "clone"});
     std::istringstream lines(ReadAll(trace));
     std::string line;
     int steps = 0, events = 0;
