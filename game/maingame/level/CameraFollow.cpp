@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "game/config/EventsConfig.h"
 #include "game/maingame/character/CharacterRun.h"
 #include "game/maingame/level/CameraControl.h"
@@ -227,10 +228,16 @@ void CameraFollow::StaticCamera(STATUS status, Vec3 targetPos, float time) {
 }
 
 namespace {
+// Shows an effect and plays its particles again from their start.
 void Replay(Engine::GameObject* effect) {
     if (!effect) return;
     effect->SetActive(false);
     effect->SetActive(true);
+    if (auto* particles = effect->GetComponent<Engine::ParticleSystem>()) {
+        particles->Clear();
+        particles->Stop();
+        particles->Play();
+    }
 }
 }  // namespace
 
