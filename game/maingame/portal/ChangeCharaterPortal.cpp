@@ -64,6 +64,8 @@ CharacterControlBase* ChangeCharaterPortal::ApllyCharacter(CharacterControlBase&
     spawnedObjects.emplace_back(next->gameObject());
     if (lc->characterManager) lc->characterManager->Place(next, collisionPoint);
     if (next->character) next->character->SyncControl(*old);
+    // A new main character keeps the twin, whose checkpoints are placed with its own.
+    if (!next->isClone) next->characterClone = character.characterClone;
     Engine::Destroy(character.gameObject());
     next->SetDirection();
     if (auto* ground = MainGame::GroundControl::instance) ground->UpdateGround(groundFix, false);

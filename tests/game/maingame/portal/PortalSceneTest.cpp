@@ -256,6 +256,14 @@ TEST_F(PortalScene, ATwinMadeByAModePortalKeepsItsOwnGravity) {
     Seconds(0.3);
     EXPECT_FALSE(GameConfig::gameOver);
     EXPECT_NEAR(twin->transform().position().y, 5.5f, 0.05f);
+    // A mode portal at the floor: the new main character keeps the twin.
+    Place<ChangeCharaterPortal>(2, 1, {1, 2})->groundFix = {0, 2.5f, 11.5f, false};
+    Seconds(0.4);
+    ASSERT_NE(Main(), nullptr);
+    EXPECT_EQ(Main()->characterClone.get(), twin);
+    EXPECT_EQ(Twin(), twin);
+    EXPECT_EQ(Main()->character->GetSign(), 1);
+    EXPECT_EQ(twin->character->GetSign(), -1);
 }
 
 }  // namespace PortalTest
