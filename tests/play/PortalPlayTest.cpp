@@ -75,6 +75,29 @@ TEST_F(PortalPlayTest, TheTraceShowsTheMirrorAndThePortals) {
     EXPECT_LT(mirroredSteps, steps * 3 / 4);
 }
 
+TEST_F(PortalPlayTest, APracticeRespawnInDualModeBringsBackBothCharacters) {
+    // Over the first spike, then no more presses: the pair dies at the next one.
+    std::string input = WriteFile("input.txt", "1.27 down\n1.33 up\n");
+    fs::path trace = dir / "trace.jsonl";
+    auto r = Game({"--data", Play::CourseData("portal-dual").string(), "--level", "1", "--practice",
+                   "--input", input, "--seconds", "10", "--trace", trace.string()},
+                  true);
+    ASSERT_EQ(r.exitCode, 0) << ReadAll(dir / "stderr.txt");
+    int starts = 0, pairedAfterRespawn = 0, stepsAfterRespawn = 0;
+    for (auto& line : Trace(trace)) {
+        if (line.value("event", "") == "start") ++starts;
+        if (starts < 2 || !line.contains("step") || !line["alive"].get<bool>()) continue;
+        ++stepsAfterRespawn;
+        auto& twin = line["clone"];
+        pairedAfterRespawn += !twin.is_null() && twin["gravity"].get<double>() < 0 &&
+                              line["gravity"].get<double>() > 0 &&
+                              twin["y"].get<double>() > line["y"].get<double>() + 4;
+    }
+    ASSERT_GE(starts, 2) << "no respawn";
+    EXPECT_GT(stepsAfterRespawn, 10);
+    EXPECT_EQ(pairedAfterRespawn, stepsAfterRespawn);
+}
+
 TEST_F(PortalPlayTest, AStartModeWithoutItsTemplateIsADataError) {
     fs::path data = CourseCopy("cube");
     fs::remove(data / "Characters" / "CubeCharacter.json");
