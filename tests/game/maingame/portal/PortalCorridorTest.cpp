@@ -1,7 +1,11 @@
 // The corridor rule of the mode portals: heights by mode, rounding to 2 decimals with
-// halves to even, and the placement that keeps a corridor's floor at a given height.
+// halves to even, the placement that keeps a corridor's floor at a given height, and the
+// authoring aid that applies it to a portal.
 #include <gtest/gtest.h>
 
+#include "engine/core/World.h"
+#include "game/maingame/portal/ChangeCharaterPortal.h"
+#include "game/maingame/portal/DrawLinePortal.h"
 #include "game/maingame/portal/PortalCorridor.h"
 
 namespace {
@@ -61,6 +65,32 @@ TEST(PortalCorridor, ACorridorPlacedOnAFloorStartsThere) {
             EXPECT_EQ(c.limitYMin, floor);
             EXPECT_EQ(c.limitYMax, floor + h + 2.5f);
         }
+}
+
+TEST(DrawLinePortal, GivesItsPortalTheCorridorAroundItsReference) {
+    auto& world = Engine::World::Get();
+    world.Reset();
+    auto* portal = world.CreateObject("Portal")->AddComponent<ChangeCharaterPortal>();
+    portal->portal = Bontu::Config::CHARACTER::SHIP;
+    auto* lines = world.CreateObject("Lines", portal->gameObject())->AddComponent<DrawLinePortal>();
+    lines->transform().SetPosition({12, 3, 0});
+    lines->ResetOffset();
+    lines->UpadteLine();
+    EXPECT_EQ(portal->groundFix.limitYMax, 6.25f);
+    EXPECT_EQ(portal->groundFix.limitYMin, -6.25f);
+    EXPECT_EQ(portal->groundFix.fixedPosition, 0.0f);
+    EXPECT_TRUE(portal->groundFix.lock_y);
+    ASSERT_TRUE(lines->top && lines->bot);
+    EXPECT_FLOAT_EQ(lines->top->transform().position().y, 5);
+    EXPECT_FLOAT_EQ(lines->bot->transform().position().y, -5);
+    EXPECT_FLOAT_EQ(lines->top->transform().position().x, 12);
+    // Two steps up: the whole corridor moves with the reference.
+    lines->UpdateOffset(1);
+    lines->UpdateOffset(1);
+    lines->UpadteLine();
+    EXPECT_EQ(portal->groundFix.limitYMin, -4.25f);
+    EXPECT_EQ(portal->groundFix.fixedPosition, 2.0f);
+    world.Reset();
 }
 
 }  // namespace
