@@ -1,6 +1,8 @@
 #include "game/gameui/HomeControl.h"
 
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "game/config/GameConfig.h"
 #include "game/gameui/MainMenuControl.h"
 #include "game/utilities/ChangeScene.h"
 #include "game/utilities/GameScenesLoader.h"
@@ -15,7 +17,10 @@ void HomeControl::OnEnable() {
     wired_ = true;
     if (auto* b = qz_CharacterBtn.get())
         b->onClick.AddListener([this] {
-            if (!Utilities::ChangeScene::instance) return;
+            if (!Utilities::ChangeScene::instance) {
+                Engine::Log::Warning("main menu: no screen fade here; the character select stays shut");
+                return;
+            }
             Utilities::ChangeScene::instance->Fade([this] {
                 if (auto* menu = mainMenuControl.get()) menu->SetActiveCharacterSelect(true);
             });
@@ -26,6 +31,15 @@ void HomeControl::OnEnable() {
         b->onClick.AddListener([this] {
             if (auto* menu = mainMenuControl.get()) menu->SetActiveSetingControl(true);
         });
+    if (auto* b = qz_AchievementBtn.get())
+        b->onClick.AddListener([this] {
+            if (auto* menu = mainMenuControl.get()) menu->SetActiveAchievement(true);
+        });
+    if (auto* b = qz_StatBtn.get())
+        b->onClick.AddListener([this] {
+            if (auto* menu = mainMenuControl.get()) menu->SetActiveStat(true);
+        });
+    if (auto* b = qz_MoreGameBtn.get()) b->onClick.AddListener([] { Config::GameConfig::OnMoreGame(); });
 }
 
 }  // namespace Bontu::GameUI

@@ -1,0 +1,119 @@
+#include "game/gameui/UIClickable.h"
+
+#include "engine/input/Input.h"
+#include "game/easing/Ease.h"
+#include "game/easing/EasingManager.h"
+#include "game/gameui/UIClickableManager.h"
+
+BR_REGISTER_COMPONENT(UIClickable)
+
+using Bontu::Easing::EasingManager;
+
+namespace {
+// The timing of a scene without a manager.
+const UIClickableManager& Defaults() {
+    static const UIClickableManager defaults;
+    return defaults;
+}
+}  // namespace
+
+Engine::Transform* UIClickable::Target() const {
+    auto* o = modifySize.get();
+    return o ? &o->transform() : nullptr;
+}
+
+bool UIClickable::Interactable() const {
+    if (!_attachedSelectable) return true;
+    return _attachedSelectable->IsInteractable();
+}
+
+void UIClickable::Awake() {
+    if (!modifySize) modifySize = gameObject();
+    if (auto* t = Target()) _startSize = t->localScale();
+}
+
+void UIClickable::OnEnable() {
+    _manager = UIClickableManager::Instance;
+    if (!_listening) {
+        _listening = true;
+        Engine::Ref<UIClickable> self(this);
+        EasingManager::Instance().OnEaseObjectRemove.push_back([self](int64_t id) {
+            if (auto* c = self.get()) c->OnEaseObjectRemove(id);
+        });
+    }
+    _attachedSelectable = GetComponent<Engine::Selectable>();
+    if (!_attachedSelectable) _attachedSelectable = GetComponentInChildren<Engine::Selectable>(true);
+    if (!_attachedSelectable) _attachedSelectable = GetComponentInParent<Engine::Selectable>(true);
+}
+
+void UIClickable::Update() {
+    const bool interactable = Interactable();
+    if (interactable && _mouseOnTop && Engine::Input::GetMouseButton(0) && !_isSizing) {
+        _isSizing = true;
+        SizeIn();
+    } else if (!interactable ||
+               (_isSizing && (Engine::Input::GetMouseButtonUp(0) || !_mouseOnTop))) {
+        _isSizing = false;
+        SizeOut();
+    }
+}
+
+void UIClickable::RemoveEase() {
+    if (_currentEaseId) EasingManager::TryRemoveEaseObject(_currentEaseId);
+    _currentEaseId.reset();
+}
+
+void UIClickable::SizeIn() {
+    RemoveEase();
+    auto* target = modifySize.get();
+    if (!target) return;
+    const UIClickableManager& m = _manager ? *_manager : Defaults();
+    auto ease = Bontu::Easing::Ease::EaseScale(target, _startSize * (m.SizeIncrease * multiplier), 1);
+    if (!ease) return;
+    ease->SetSettings(m.EaseSettingsIn);
+    ease->SetUnscaled(isUnscaled);
+    _currentEaseId = ease->ID();
+}
+
+void UIClickable::SizeOut() {
+    RemoveEase();
+    auto* target = modifySize.get();
+    if (!target) return;
+    if (_mouseOnTop) {
+        target->transform().SetLocalScale(_startSize);
+        return;
+    }
+    // Already at rest: nothing to ease (a control that is not interactable comes here
+    // every frame).
+    const Engine::Vec3 now = target->transform().localScale();
+    if (now.x == _startSize.x && now.y == _startSize.y && now.z == _startSize.z) return;
+    const UIClickableManager& m = _manager ? *_manager : Defaults();
+    auto ease = Bontu::Easing::Ease::EaseScale(target, _startSize, 1);
+    if (!ease) return;
+    ease->SetSettings(m.EaseSettingsOut);
+    ease->SetUnscaled(isUnscaled);
+    _currentEaseId = ease->ID();
+}
+
+void UIClickable::OnEaseObjectRemove(int64_t id) {
+    if (_currentEaseId && *_currentEaseId == id) _currentEaseId.reset();
+}
+
+void UIClickable::StopScaling() {
+    RemoveEase();
+    _mouseOnTop = false;
+    _isSizing = false;
+    if (auto* t = Target()) t->SetLocalScale(_startSize);
+}
+
+void UIClickable::OnDisable() {
+    RemoveEase();
+    _isSizing = false;
+    _mouseOnTop = false;
+    if (auto* t = Target()) t->SetLocalScale(_startSize);
+}
+
+void UIClickable::OnDestroy() { RemoveEase(); }
+
+void UIClickable::OnPointerEnter(const Engine::PointerEventData&) { _mouseOnTop = true; }
+void UIClickable::OnPointerExit(const Engine::PointerEventData&) { _mouseOnTop = false; }
