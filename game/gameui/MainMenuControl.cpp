@@ -69,6 +69,7 @@ void MainMenuControl::SetActiveSetingControl(bool value) {
     Engine::Tween::Kill(panel->transform());
     if (value) {
         // Shown first: a frame laid out for the first time takes its place from its layout.
+        Engine::UINavigation::SetSelected(nullptr, false);
         panel->SetActive(true);
         panel->transform().SetLocalPosition({0, SlideHeight(*this, heightScreen), 0});
         Engine::Tween::DOMoveY(panel->transform(), 0, 0.5f);

@@ -2,11 +2,14 @@
 
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/UINavigation.h"
 
 namespace Bontu::GameUI::PopPanel {
 
 void Show(Engine::GameObject* panel, Engine::Transform* frame, Engine::Graphic* bg, float fade) {
     if (!panel) return;
+    // A control focused below the new panel would keep its focus frame over it.
+    Engine::UINavigation::SetSelected(nullptr, false);
     panel->SetActive(true);
     if (bg) {
         Engine::Tween::Kill(bg);
