@@ -49,7 +49,8 @@ void AchievementControl::InitData() {
     auto* parent = contentItemAchie ? contentItemAchie->gameObject() : nullptr;
     const auto* sample = itemAchieControlSample.get();
     if (!sample)
-        Engine::Log::Warning("achievements: no row template \"" + itemAchieControlSample.path + "\"");
+        Engine::Log::Warning("achievements: no row template \"" + itemAchieControlSample.path +
+                             "\"");
     for (int i = kPerPage * currentPage; parent && sample && i < kPerPage * currentPage + kPerPage;
          ++i) {
         if (i >= count) break;

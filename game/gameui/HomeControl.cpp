@@ -18,7 +18,8 @@ void HomeControl::OnEnable() {
     if (auto* b = qz_CharacterBtn.get())
         b->onClick.AddListener([this] {
             if (!Utilities::ChangeScene::instance) {
-                Engine::Log::Warning("main menu: no screen fade here; the character select stays shut");
+                Engine::Log::Warning(
+                    "main menu: no screen fade here; the character select stays shut");
                 return;
             }
             Utilities::ChangeScene::instance->Fade([this] {
@@ -39,7 +40,8 @@ void HomeControl::OnEnable() {
         b->onClick.AddListener([this] {
             if (auto* menu = mainMenuControl.get()) menu->SetActiveStat(true);
         });
-    if (auto* b = qz_MoreGameBtn.get()) b->onClick.AddListener([] { Config::GameConfig::OnMoreGame(); });
+    if (auto* b = qz_MoreGameBtn.get())
+        b->onClick.AddListener([] { Config::GameConfig::OnMoreGame(); });
 }
 
 }  // namespace Bontu::GameUI

@@ -1,9 +1,8 @@
 #include "game/gameui/ItemAchievementControl.h"
 
-#include "game/gameui/MainMenuControl.h"
-
 #include "engine/core/Log.h"
 #include "game/config/CharacterModels.h"
+#include "game/gameui/MainMenuControl.h"
 
 namespace Bontu::GameUI {
 

@@ -12,7 +12,6 @@
 
 namespace Bontu::GameUI {
 
-
 class MainMenuControl : public Engine::Component {
 public:
     Engine::Ref<HomeControl> homeControl;

@@ -1,9 +1,8 @@
 #include "game/gameui/OptionControl.h"
 
-#include "game/gameui/MainMenuControl.h"
-
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/gameui/MainMenuControl.h"
 #include "game/gameui/OptionItemControl.h"
 #include "game/gameui/SettingControl.h"
 #include "game/model/GameManager.h"

@@ -1,8 +1,7 @@
 #include "game/gameui/OptionInfomationItem.h"
 
-#include "game/gameui/MainMenuControl.h"
-
 #include "engine/core/World.h"
+#include "game/gameui/MainMenuControl.h"
 
 namespace Bontu::game {
 

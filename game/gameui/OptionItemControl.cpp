@@ -1,11 +1,10 @@
 #include "game/gameui/OptionItemControl.h"
 
-#include "game/gameui/MainMenuControl.h"
-
 #include <algorithm>
 
 #include "engine/core/Log.h"
 #include "engine/tween/Tween.h"
+#include "game/gameui/MainMenuControl.h"
 #include "game/gameui/OptionInfomationItem.h"
 #include "game/model/GameManager.h"
 

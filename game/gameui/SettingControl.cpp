@@ -32,7 +32,8 @@ void SettingControl::OnEnable() {
     if (auto* b = tutotialBtn.get()) b->onClick.AddListener([this] { OncLickTutorial(); });
     if (auto* b = optionBtn.get()) b->onClick.AddListener([this] { OnClickOption(); });
     if (auto* b = rateBtn.get())
-        b->onClick.AddListener([] { Utilities::LinkOpener::Open(Utilities::LinkOpener::StorePage()); });
+        b->onClick.AddListener(
+            [] { Utilities::LinkOpener::Open(Utilities::LinkOpener::StorePage()); });
     if (auto* m = music.get())
         m->onValueChanged.AddListener([this](float) {
             if (auto* s = music.get()) MusicValueChangeCheck(*s);

@@ -29,8 +29,8 @@ public:
     Engine::Ref<Engine::Button> songBtn;
     Engine::Ref<Engine::Button> helpBtn;
     BR_COMPONENT(SettingControl, Engine::Component, bg, closeBtn, tutotialBtn, optionBtn, music,
-                 sfx, optionControl, optionTrans, tutorialControl, tutorialTrans, rateBtn,
-                 songBtn, helpBtn)
+                 sfx, optionControl, optionTrans, tutorialControl, tutorialTrans, rateBtn, songBtn,
+                 helpBtn)
 
     Engine::Ref<MainMenuControl> menuControl;
     Model::SettingData& setting() const;

@@ -1,11 +1,10 @@
 #include "game/gameui/TutorialControl.h"
 
-#include "game/gameui/MainMenuControl.h"
-
 #include <algorithm>
 
 #include "engine/core/Log.h"
 #include "game/config/GameConfig.h"
+#include "game/gameui/MainMenuControl.h"
 #include "game/gameui/SettingControl.h"
 
 namespace Bontu::GameUI {

@@ -42,17 +42,22 @@ void UIClickable::OnEnable() {
         });
     }
     _attachedSelectable = GetComponent<Engine::Selectable>();
-    if (!_attachedSelectable) _attachedSelectable = GetComponentInChildren<Engine::Selectable>(true);
+    if (!_attachedSelectable)
+        _attachedSelectable = GetComponentInChildren<Engine::Selectable>(true);
     if (!_attachedSelectable) _attachedSelectable = GetComponentInParent<Engine::Selectable>(true);
 }
 
 void UIClickable::Update() {
     const bool interactable = Interactable();
-    if (interactable && _mouseOnTop && Engine::Input::GetMouseButton(0) && !_isSizing) {
+    const bool held = Engine::Input::GetMouseButton(0);
+    // A press that slid off grows nothing more until the pointer is let go.
+    if (!held) _slidOff = false;
+    if (interactable && _mouseOnTop && held && !_isSizing && !_slidOff) {
         _isSizing = true;
         SizeIn();
     } else if (!interactable ||
                (_isSizing && (Engine::Input::GetMouseButtonUp(0) || !_mouseOnTop))) {
+        if (_isSizing && !_mouseOnTop && held) _slidOff = true;
         _isSizing = false;
         SizeOut();
     }
@@ -68,7 +73,8 @@ void UIClickable::SizeIn() {
     auto* target = modifySize.get();
     if (!target) return;
     const UIClickableManager& m = _manager ? *_manager : Defaults();
-    auto ease = Bontu::Easing::Ease::EaseScale(target, _startSize * (m.SizeIncrease * multiplier), 1);
+    auto ease =
+        Bontu::Easing::Ease::EaseScale(target, _startSize * (m.SizeIncrease * multiplier), 1);
     if (!ease) return;
     ease->SetSettings(m.EaseSettingsIn);
     ease->SetUnscaled(isUnscaled);
@@ -103,6 +109,7 @@ void UIClickable::StopScaling() {
     RemoveEase();
     _mouseOnTop = false;
     _isSizing = false;
+    _slidOff = false;
     if (auto* t = Target()) t->SetLocalScale(_startSize);
 }
 

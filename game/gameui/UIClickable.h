@@ -7,8 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/Selectable.h"
-
-class UIClickableManager;
+#include "game/gameui/UIClickableManager.h"
 
 class UIClickable : public Engine::Component,
                     public Engine::IPointerEnterHandler,
@@ -43,6 +42,7 @@ private:
     Engine::Vec3 _startSize{1, 1, 1};
     bool _mouseOnTop = false;
     bool _isSizing = false;
+    bool _slidOff = false;
     std::optional<int64_t> _currentEaseId;
     Engine::Ref<Engine::Selectable> _attachedSelectable;
     bool _listening = false;

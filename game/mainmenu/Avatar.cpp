@@ -52,8 +52,8 @@ void Avatar::SetUpAvatar() {
         Painter::SetColor_2(s, models->robot_glow, models->robot_color1, models->robot_color2, g,
                             c1, c2);
     else
-        Painter::SetColor_2(s, models->spider_glow, models->spider_color1, models->spider_color2,
-                            g, c1, c2);
+        Painter::SetColor_2(s, models->spider_glow, models->spider_color1, models->spider_color2, g,
+                            c1, c2);
 }
 
 }  // namespace Bontu::MainMenu

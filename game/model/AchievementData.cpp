@@ -48,7 +48,8 @@ AchievementFacts AchievementFacts::From(const LevelData& levels, const GameData&
     f.jumps = Stat(game, 0);
     f.attempts = Stat(game, 1);
     const auto& u = characters.unlock;
-    f.painted = u.size() > 1 && (characters.currentColor1 != u[0] || characters.currentColor2 != u[1]);
+    f.painted =
+        u.size() > 1 && (characters.currentColor1 != u[0] || characters.currentColor2 != u[1]);
     return f;
 }
 
