@@ -1,5 +1,8 @@
 #include "game/gameui/UIClickable.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/input/Input.h"
 #include "game/easing/Ease.h"
 #include "game/easing/EasingManager.h"
@@ -14,6 +17,22 @@ namespace {
 const UIClickableManager& Defaults() {
     static const UIClickableManager defaults;
     return defaults;
+}
+
+// The easing manager lives for the whole run: one listener of its own hands each removal
+// to the controls alive now, so controls of past scenes leave nothing behind.
+std::vector<UIClickable*>& Live() {
+    static std::vector<UIClickable*> live;
+    return live;
+}
+void ListenToRemovals() {
+    static Engine::Ref<EasingManager> listenedTo;
+    auto& manager = EasingManager::Instance();
+    if (listenedTo.get() == &manager) return;
+    listenedTo = &manager;
+    manager.OnEaseObjectRemove.push_back([](int64_t id) {
+        for (UIClickable* c : std::vector<UIClickable*>(Live())) c->OnEaseObjectRemove(id);
+    });
 }
 }  // namespace
 
@@ -34,13 +53,8 @@ void UIClickable::Awake() {
 
 void UIClickable::OnEnable() {
     _manager = UIClickableManager::Instance;
-    if (!_listening) {
-        _listening = true;
-        Engine::Ref<UIClickable> self(this);
-        EasingManager::Instance().OnEaseObjectRemove.push_back([self](int64_t id) {
-            if (auto* c = self.get()) c->OnEaseObjectRemove(id);
-        });
-    }
+    ListenToRemovals();
+    if (std::find(Live().begin(), Live().end(), this) == Live().end()) Live().push_back(this);
     _attachedSelectable = GetComponent<Engine::Selectable>();
     if (!_attachedSelectable)
         _attachedSelectable = GetComponentInChildren<Engine::Selectable>(true);
@@ -120,7 +134,10 @@ void UIClickable::OnDisable() {
     if (auto* t = Target()) t->SetLocalScale(_startSize);
 }
 
-void UIClickable::OnDestroy() { RemoveEase(); }
+void UIClickable::OnDestroy() {
+    RemoveEase();
+    std::erase(Live(), this);
+}
 
 void UIClickable::OnPointerEnter(const Engine::PointerEventData&) { _mouseOnTop = true; }
 void UIClickable::OnPointerExit(const Engine::PointerEventData&) { _mouseOnTop = false; }

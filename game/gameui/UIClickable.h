@@ -45,5 +45,4 @@ private:
     bool _slidOff = false;
     std::optional<int64_t> _currentEaseId;
     Engine::Ref<Engine::Selectable> _attachedSelectable;
-    bool _listening = false;
 };
