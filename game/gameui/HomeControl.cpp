@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
-#include "game/config/GameConfig.h"
 #include "game/gameui/MainMenuControl.h"
 #include "game/utilities/ChangeScene.h"
 #include "game/utilities/GameScenesLoader.h"
@@ -41,7 +40,9 @@ void HomeControl::OnEnable() {
             if (auto* menu = mainMenuControl.get()) menu->SetActiveStat(true);
         });
     if (auto* b = qz_MoreGameBtn.get())
-        b->onClick.AddListener([] { Config::GameConfig::OnMoreGame(); });
+        b->onClick.AddListener([this] {
+            if (auto* menu = mainMenuControl.get()) menu->SetActiveMoreGame(true);
+        });
 }
 
 }  // namespace Bontu::GameUI

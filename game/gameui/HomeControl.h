@@ -1,6 +1,6 @@
 #pragma once
 // The home panel: the character, play and options buttons, and the achievement,
-// statistics and web-site buttons.
+// statistics and more-games buttons.
 #include "engine/core/Component.h"
 #include "engine/ui/Button.h"
 

@@ -42,6 +42,9 @@ void MainMenuControl::OnEnable() {
     PopPanel::Reset(statControl ? statControl->gameObject() : nullptr,
                     statTrans ? &statTrans->transform() : nullptr,
                     statControl ? statControl->bg.get() : nullptr);
+    PopPanel::Reset(moreGameControl ? moreGameControl->gameObject() : nullptr,
+                    moreGameTrans ? &moreGameTrans->transform() : nullptr,
+                    moreGameControl ? moreGameControl->bg.get() : nullptr);
 }
 
 void MainMenuControl::Update() {
@@ -96,6 +99,13 @@ void MainMenuControl::SetActiveAchievement(bool value) {
     auto* panel = achievementControl ? achievementControl->gameObject() : nullptr;
     auto* frame = achievementTrans ? &achievementTrans->transform() : nullptr;
     auto* bg = achievementControl ? achievementControl->bg.get() : nullptr;
+    value ? PopPanel::Show(panel, frame, bg, 0.3f) : PopPanel::Hide(panel, frame, bg);
+}
+
+void MainMenuControl::SetActiveMoreGame(bool value) {
+    auto* panel = moreGameControl ? moreGameControl->gameObject() : nullptr;
+    auto* frame = moreGameTrans ? &moreGameTrans->transform() : nullptr;
+    auto* bg = moreGameControl ? moreGameControl->bg.get() : nullptr;
     value ? PopPanel::Show(panel, frame, bg, 0.3f) : PopPanel::Hide(panel, frame, bg);
 }
 

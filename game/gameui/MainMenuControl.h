@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "game/gameui/AchievementControl.h"
 #include "game/gameui/HomeControl.h"
+#include "game/gameui/MoreGameControl.h"
 #include "game/gameui/QuitConfirmControl.h"
 #include "game/gameui/SettingControl.h"
 #include "game/gameui/StatControl.h"
@@ -23,10 +24,12 @@ public:
     Engine::Ref<Engine::GameObject> achievementTrans;
     Engine::Ref<StatControl> statControl;
     Engine::Ref<Engine::GameObject> statTrans;
+    Engine::Ref<MoreGameControl> moreGameControl;
+    Engine::Ref<Engine::GameObject> moreGameTrans;
 
     BR_COMPONENT(MainMenuControl, Engine::Component, homeControl, characterGroupControl,
                  settingTrans, settingControl, quitConfirm, achievementControl, achievementTrans,
-                 statControl, statTrans)
+                 statControl, statTrans, moreGameControl, moreGameTrans)
 
     void OnEnable() override;
     void Update() override;
@@ -34,6 +37,7 @@ public:
     void SetActiveCharacterSelect(bool value);
     void SetActiveAchievement(bool value);
     void SetActiveStat(bool value);
+    void SetActiveMoreGame(bool value);
 
 private:
     float heightScreen = 1080;
