@@ -17,10 +17,13 @@ struct Collision2D;
 class Collider2D;
 class Component;
 
-// What the registry knows of a component type: its name in templates, how to make
-// and copy one, and which per-frame hooks it overrides.
+// What the registry knows of a component type: its full name (namespace included), how
+// to make and copy one, and which per-frame hooks it overrides.
 struct ComponentType {
     std::string name;
+    // The name without its namespace, by which templates may name a type that no other
+    // registered type shares.
+    std::string shortName;
     std::function<std::unique_ptr<Component>()> create;
     bool hasFixedUpdate = false, hasUpdate = false, hasLateUpdate = false;
 };
@@ -103,16 +106,19 @@ private:
 };
 
 namespace Registry {
-// Registers a component type under its template name; returns the stored entry.
+// Registers a component type under its full name; returns the stored entry.
 const ComponentType& Register(ComponentType type);
-const ComponentType* Find(std::string_view name);
+// The type of a full name, or of a short name that only one type has; null otherwise,
+// with the reason in *error (unknown, or ambiguous naming every type that has it).
+const ComponentType* Find(std::string_view name, std::string* error = nullptr);
 }  // namespace Registry
 
 template <class T>
 ComponentType MakeComponentType(std::string name) {
     ComponentType t;
     auto n = name.rfind("::");
-    t.name = n == std::string::npos ? name : name.substr(n + 2);
+    t.shortName = n == std::string::npos ? name : name.substr(n + 2);
+    t.name = std::move(name);
     if constexpr (std::is_default_constructible_v<T>)
         t.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     t.hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
@@ -141,7 +147,8 @@ public:                                                                         
 #define BR_CAT_INNER(a, b) a##b
 #define BR_CAT(a, b) BR_CAT_INNER(a, b)
 
-// In one source file: makes the type known to templates by its unqualified name.
+// In one source file, with the class's full name: makes the type known to templates by
+// that name, and by its short name while no other type shares it.
 #define BR_REGISTER_COMPONENT(Class)                                                        \
     const ::Engine::ComponentType& Class::StaticType() {                                    \
         static const ::Engine::ComponentType& t =                                           \

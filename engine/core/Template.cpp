@@ -149,10 +149,12 @@ public:
         if (!j.is_object()) return Fail(where, "expected an object");
         auto t = j.find("type");
         if (t == j.end() || !t->is_string()) return Fail(where + "/type", "missing component type");
-        const ComponentType* type = Registry::Find(t->get<std::string>());
-        if (!type || !type->create)
+        std::string typeProblem;
+        const ComponentType* type = Registry::Find(t->get<std::string>(), &typeProblem);
+        if (!type) return Fail(where + "/type", typeProblem);
+        if (!type->create)
             return Fail(where + "/type",
-                        "unknown component type \"" + t->get<std::string>() + "\"");
+                        "component type \"" + t->get<std::string>() + "\" cannot be created");
         Component* target = nullptr;
         if (nested) {
             for (size_t i = 0; i < node.components.size(); ++i)

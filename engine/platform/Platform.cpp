@@ -212,6 +212,18 @@ bool Init(const Options& o, std::string* error) {
 bool IsInitialised() { return S().initialised; }
 bool IsHeadless() { return S().headless; }
 
+bool OpenURL(const std::string& url) {
+    if (S().headless) {
+        Log::Info("headless run: not opening " + url);
+        return true;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        Log::Warning("cannot open " + url + ": " + SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 bool ShowErrorBox(const std::string& title, const std::string& message) {
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(),
                                     S().window) == 0;

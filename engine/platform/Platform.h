@@ -57,6 +57,9 @@ bool Screenshot(const std::string& file, std::string* error = nullptr);
 // Shows an error in a window of its own (on top of the game's window when one is open),
 // for faults the game cannot draw itself; false when no window can be shown.
 bool ShowErrorBox(const std::string& title, const std::string& message);
+// Opens a web address with the system's browser or store; headless runs only log it.
+// False with nothing opened when the system cannot open it. Callers check the address.
+bool OpenURL(const std::string& url);
 // Size of the drawing target in pixels.
 Vec2 ScreenSize();
 // Real seconds since the previous call (the first call returns 0).

@@ -106,7 +106,43 @@ void SpriteRenderer::Draw(const RenderView& view) {
         }
         if (!view.Visible(minX, minY, maxX, maxY)) return;
         static const int idx[6] = {0, 1, 2, 0, 2, 3};
-        Draw::Submit(key, f->texture, mat->blend, v, 4, idx, 6);
+        const float ox = textureOffset.x - std::floor(textureOffset.x);
+        const float oy = textureOffset.y - std::floor(textureOffset.y);
+        if (!(ox > 0) && !(oy > 0)) {
+            Draw::Submit(key, f->texture, mat->blend, v, 4, idx, 6);
+            return;
+        }
+        // Scrolled: up to four pieces, each showing the part of the picture that the offset
+        // brings to its place.
+        auto at = [&](float s, float t) {
+            return Vec2{v[0].position.x + (v[1].position.x - v[0].position.x) * s +
+                            (v[3].position.x - v[0].position.x) * t,
+                        v[0].position.y + (v[1].position.y - v[0].position.y) * s +
+                            (v[3].position.y - v[0].position.y) * t};
+        };
+        struct Piece {
+            float from, to, tex;  // box fractions and the texture fraction at `from`
+        };
+        const Piece xs[2] = {{0, 1 - ox, ox}, {1 - ox, 1, 0}};
+        const Piece ys[2] = {{0, 1 - oy, oy}, {1 - oy, 1, 0}};
+        for (const Piece& px : xs) {
+            if (px.to <= px.from) continue;
+            for (const Piece& py : ys) {
+                if (py.to <= py.from) continue;
+                const float tu0 = px.tex, tu1 = px.tex + (px.to - px.from);
+                const float tv0 = py.tex, tv1 = py.tex + (py.to - py.from);
+                Vertex q[4];
+                const float ss[4] = {px.from, px.to, px.to, px.from};
+                const float ts[4] = {py.from, py.from, py.to, py.to};
+                const float qu[4] = {tu0, tu1, tu1, tu0}, qv[4] = {tv0, tv0, tv1, tv1};
+                for (int i = 0; i < 4; ++i) {
+                    q[i].position = at(ss[i], ts[i]);
+                    q[i].color = c;
+                    q[i].uv = {u0 + (u1 - u0) * qu[i], vb + (vt - vb) * qv[i]};
+                }
+                Draw::Submit(key, f->texture, mat->blend, q, 4, idx, 6);
+            }
+        }
         return;
     }
 

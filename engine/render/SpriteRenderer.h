@@ -1,7 +1,8 @@
 #pragma once
 // A sprite from an atlas drawn at its object's transform: pivot and pixels per unit
 // from the atlas, a colour multiplied by the shared material's "_Color", flips, and
-// simple, sliced (nine-patch by the region's border) or tiled drawing to `size`.
+// simple, sliced (nine-patch by the region's border) or tiled drawing to `size`, and a
+// texture offset that scrolls a simple sprite's picture round inside its box.
 #include <memory>
 
 #include "engine/core/Resources.h"
@@ -13,7 +14,8 @@ namespace Engine {
 enum class SpriteDrawMode { Simple = 0, Sliced = 1, Tiled = 2 };
 
 class SpriteRenderer : public Renderer {
-    BR_COMPONENT(SpriteRenderer, Renderer, sprite, color, material, flipX, flipY, drawMode, size)
+    BR_COMPONENT(SpriteRenderer, Renderer, sprite, color, material, flipX, flipY, drawMode, size,
+                 textureOffset)
 public:
     Asset<SpriteFrame> sprite;
     Color color = Color::White();
@@ -21,6 +23,9 @@ public:
     bool flipX = false, flipY = false;
     SpriteDrawMode drawMode = SpriteDrawMode::Simple;
     Vec2 size{1, 1};  // world size for sliced and tiled drawing
+    // Simple drawing: the picture shifted by this fraction of its width and height, what
+    // leaves one side coming back in on the other (whole numbers look unshifted).
+    Vec2 textureOffset{0, 0};
 
     void SetSprite(const std::string& path) { sprite = Asset<SpriteFrame>(path); }
     void SetSprite(const Asset<SpriteFrame>& s) { sprite = s; }

@@ -82,7 +82,12 @@ struct GameDataConfig {
     float version = 0;
     std::vector<std::string> stats;
     std::vector<Option> options;
-    BR_FIELDS(version, stats, options)
+    // The only addresses the game opens: its store page (the page address prefix and the
+    // application's package identifier) and its web site.
+    std::string storePagePrefix;
+    std::string packageId;
+    std::string webSite;
+    BR_FIELDS(version, stats, options, storePagePrefix, packageId, webSite)
 };
 
 struct Achievement {
@@ -94,7 +99,14 @@ struct Achievement {
     std::string description;
     int progress = 0;
     std::string icon;
-    BR_FIELDS(id, game, name, rewardType, rewardID, description, progress, icon)
+    // How the progress is reached (configuration): "levels" (every level id of `levels`
+    // completed), "jumps", "attempts", "coins" (totals reaching `target`), "practice" (any
+    // level completed in practice mode), "paint" (colours other than the first unlocked).
+    std::string goal;
+    int target = 0;
+    std::vector<int> levels;
+    BR_FIELDS(id, game, name, rewardType, rewardID, description, progress, icon, goal, target,
+              levels)
 };
 
 // "Datas/Achievement".

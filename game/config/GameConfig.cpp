@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Time.h"
 #include "game/model/GameManager.h"
+#include "game/utilities/LinkOpener.h"
 
 namespace Bontu::Config {
 
@@ -38,9 +39,7 @@ std::shared_ptr<Model::CharacterGroupData> GameConfig::FindGroup(int groupid) {
     return nullptr;
 }
 
-void GameConfig::OnMoreGame() {
-    // Only a game hosted in a web page can open the makers' page; the phone build has none.
-}
+void GameConfig::OnMoreGame() { Utilities::LinkOpener::Open(Utilities::LinkOpener::WebSite()); }
 
 void GameConfig::ResetAll() {
     audioManager = nullptr;

@@ -50,7 +50,7 @@ public:
     // The configuration's own entry for a vehicle mode, prepared for use; null when the
     // configuration is not loaded or no entry has that id.
     static std::shared_ptr<Model::CharacterGroupData> FindGroup(int groupid);
-    // Opens the makers' page where the game runs inside a web page; nothing elsewhere.
+    // Opens the makers' web site (the configured one only).
     static void OnMoreGame();
 
     // Puts every field back to its first-use value (tests).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "game/audio/AudioManager.h"
@@ -35,6 +36,13 @@ SettingData SettingData::Load() {
     std::string message;
     s.audioOffsetMs = ClampedOffset(s.audioOffsetMs, &message);
     if (!message.empty()) Engine::Log::Warning("saved settings: " + message);
+    for (float* volume : {&s.music, &s.sfx})
+        if (!(*volume >= 0 && *volume <= 1)) {
+            float clamped = *volume > 1 ? 1.0f : 0.0f;
+            Engine::Log::Warning("saved settings: volume " + std::to_string(*volume) +
+                                 " is outside 0 to 1; " + std::to_string(clamped) + " is used");
+            *volume = clamped;
+        }
     return s;
 }
 SettingData SettingData::Peek() {

@@ -18,7 +18,8 @@ ChangeScene::ChangeScene(const ChangeScene& o)
       fadeWhiteNormal(o.fadeWhiteNormal),
       txtLoading(o.txtLoading),
       fadeInTime(o.fadeInTime),
-      fadeOutTime(o.fadeOutTime) {}
+      fadeOutTime(o.fadeOutTime),
+      startCovered(o.startCovered) {}
 
 void ChangeScene::Awake() {
     float carried = 0;
@@ -31,6 +32,7 @@ void ChangeScene::Awake() {
     Engine::World::Get().DontDestroyOnLoad(gameObject());
     coverage_ = carried;
     if (carried > 0) anim_ = Anim::FadingOut;
+    if (startCovered && carried <= 0) coverage_ = 1;
     if (txtLoading) txtLoading->SetActive(carried > 0);
     ApplyCoverage();
 }

@@ -14,7 +14,7 @@ namespace Bontu::Utilities {
 
 class ChangeScene : public Engine::Component {
     BR_COMPONENT(ChangeScene, Engine::Component, fadeChangeScene, fadeNormal, fadeWhiteNormal,
-                 txtLoading, fadeInTime, fadeOutTime)
+                 txtLoading, fadeInTime, fadeOutTime, startCovered)
 public:
     static inline ChangeScene* instance = nullptr;
 
@@ -25,6 +25,9 @@ public:
     Engine::Ref<Engine::GameObject> txtLoading;
     float fadeInTime = 0.35f;
     float fadeOutTime = 0.35f;
+    // Covering from the first frame (the start-up scene's, which has nothing to show), so
+    // the first scene change hands over behind it at once.
+    bool startCovered = false;
     std::function<void()> onChangeSceneCompleted;
 
     ChangeScene() = default;

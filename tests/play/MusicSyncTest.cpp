@@ -213,7 +213,7 @@ double StartX(const std::string& trace, size_t n) {
 TEST_F(MusicSync, ThePracticeTrackIsOnTheRunAfterARespawnAtACheckpoint) {
     auto track = Decode(Audio("LullwickMe"));
     ASSERT_GT(track.size(), static_cast<size_t>(kRate * 10));
-    std::string ui = WriteFile("checkpoint.txt", "2.501 key Z\n");
+    std::string ui = WriteFile("checkpoint.txt", "2.184 key Z\n");
     auto r = Recorded({"--level", "1", "--practice", "--option", "Auto_Checkpoints=off", "--ui", ui,
                        "--seconds", "6.5"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
@@ -239,16 +239,16 @@ TEST_F(MusicSync, PauseAndResumeKeepTheTrackOnTheRun) {
     // Paused for 120 frames of 1/240 s: real time runs on by exactly 0.5 s more than the
     // game's.
     // --seconds counts the paused half second too.
-    std::string ui = WriteFile("pause.txt", "2.001 key Escape\n2.501 key Escape\n");
+    std::string ui = WriteFile("pause.txt", "1.684 key Escape\n2.184 key Escape\n");
     auto r =
-        Recorded({"--level", "1", "--ui", ui, "--option", "Auto_Retry=off", "--seconds", "3.9"});
+        Recorded({"--level", "1", "--ui", ui, "--option", "Auto_Retry=off", "--seconds", "3.583"});
     ASSERT_EQ(r.exitCode, 0) << r.out;
     auto starts = StartTimes(trace);
     ASSERT_EQ(starts.size(), 1u);
-    ASSERT_LT(starts[0], 1.9) << "the pause comes during the run";
+    ASSERT_LT(starts[0], 1.6) << "the pause comes during the run";
     const double paused = 0.5;
     double from = r.Number("recordingStart") - paused;  // as if on the game's clock
-    for (double after : {2.1 - starts[0], 2.9 - starts[0]}) {
+    for (double after : {1.783 - starts[0], 2.583 - starts[0]}) {
         auto off = Offset(track, from, starts[0], after);
         ASSERT_TRUE(off) << "the track is not heard " << after << " s in";
         EXPECT_LT(std::fabs(*off), 0.010) << after << " s in: off by " << *off << " s";

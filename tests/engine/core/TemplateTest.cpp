@@ -10,6 +10,20 @@
 #include "engine/core/Template.h"
 
 using namespace Engine;
+
+// Two component types that share a short name, as the menu demo's and the game's do.
+namespace TwinA {
+class Twin : public Component {
+    BR_COMPONENT(Twin, Component)
+};
+}  // namespace TwinA
+namespace TwinB {
+class Twin : public Component {
+    BR_COMPONENT(Twin, Component)
+};
+}  // namespace TwinB
+BR_REGISTER_COMPONENT(TwinA::Twin)
+BR_REGISTER_COMPONENT(TwinB::Twin)
 using CoreTest::Recorder;
 using CoreTest::WorldTest;
 
@@ -110,6 +124,21 @@ TEST_F(TemplateTest, BadTemplatesNameTheFileAndPlace) {
         EXPECT_NE(err.find(c.expected), std::string::npos) << c.text << " -> " << err;
         EXPECT_EQ(err.rfind("T.json", 0), 0u) << err;
     }
+}
+
+TEST_F(TemplateTest, TypesAreNamedInFullOrByAShortNameNoOtherTypeHas) {
+    // Unique short names and full names both work.
+    EXPECT_EQ(ParseError(R"({"components":[{"type":"Recorder"},{"type":"CoreTest::Recorder"}]})"),
+              "");
+    auto a = Template::Parse(R"({"components":[{"type":"TwinA::Twin"}]})", "T.json", nullptr);
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->roots().at(0).components.at(0)->Type().name, "TwinA::Twin");
+    // A shared short name is refused, naming both types.
+    std::string err = ParseError(R"({"components":[{"type":"Twin"}]})");
+    EXPECT_NE(err.find("/components/0/type"), std::string::npos) << err;
+    EXPECT_NE(err.find("ambiguous"), std::string::npos) << err;
+    EXPECT_NE(err.find("TwinA::Twin"), std::string::npos) << err;
+    EXPECT_NE(err.find("TwinB::Twin"), std::string::npos) << err;
 }
 
 TEST_F(TemplateTest, SelfIncludingTemplateIsRejected) {

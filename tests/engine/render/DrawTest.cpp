@@ -146,6 +146,26 @@ TEST_F(DrawTest, FlipMirrorsTheSpriteAboutItsPivot) {
     EXPECT_TRUE(Near(flipped.At(rx, ry), kRed));
 }
 
+TEST_F(DrawTest, ATextureOffsetScrollsThePictureRoundInsideItsBox) {
+    MakeCamera();
+    auto* r = Sprite("Half", {0, 0, 0}, kRed);
+    r->SetSprite("Atlases/test/half");
+    auto [lx, ly] = Px(-0.3f, 0);
+    auto [rx, ry] = Px(0.3f, 0);
+    // Half a width along: the lit left half comes in on the right.
+    r->textureOffset = {0.5f, 0};
+    auto shifted = Frame();
+    EXPECT_TRUE(Near(shifted.At(lx, ly), {0, 0, 0, 1}));
+    EXPECT_TRUE(Near(shifted.At(rx, ry), kRed));
+    EXPECT_EQ(Draw::LastFrameStats().submissions, 3);  // background and two pieces
+    // Whole widths look unshifted and draw as one piece.
+    r->textureOffset = {2, 0};
+    auto whole = Frame();
+    EXPECT_TRUE(Near(whole.At(lx, ly), kRed));
+    EXPECT_TRUE(Near(whole.At(rx, ry), {0, 0, 0, 1}));
+    EXPECT_EQ(Draw::LastFrameStats().submissions, 2);
+}
+
 TEST_F(DrawTest, InterpolatedPoseMovesTheDrawnSpriteAndItsChildren) {
     MakeCamera();
     auto* body = Sprite("Body", {0, 0, 0}, kRed);

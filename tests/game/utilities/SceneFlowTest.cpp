@@ -35,6 +35,9 @@ protected:
         WriteText(dir / "Scenes/WithCurtain.json",
                   R"({"objects":[{"name":"NewCurtain","components":[{"type":"CanvasGroup"},)"
                   R"({"type":"ChangeScene"}]}]})");
+        WriteText(dir / "Scenes/CoveredStart.json",
+                  R"({"objects":[{"name":"StartCurtain","components":[{"type":"CanvasGroup"},)"
+                  R"({"type":"ChangeScene","startCovered":true}]}]})");
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(dir); }
     void SetUp() override {
@@ -120,6 +123,16 @@ TEST_F(SceneFlowTest, OnlyTheLastRequestBeforeTheCoverIsCarriedOut) {
     EXPECT_EQ(first, 0);
     EXPECT_EQ(second, 1);
     EXPECT_EQ(World::Get().sceneName(), "MainGame");
+}
+
+TEST_F(SceneFlowTest, AStartUpCurtainCoversFromTheStartAndHandsOverAtOnce) {
+    ASSERT_TRUE(World::Get().LoadSceneNow("CoveredStart"));
+    ASSERT_TRUE(ChangeScene::instance);
+    EXPECT_FLOAT_EQ(ChangeScene::instance->coverage(), 1);
+    Frames(1);
+    GameScenesLoader::LoadMainMenu(nullptr);
+    Frames(2);  // no fade-in to wait for
+    EXPECT_EQ(World::Get().sceneName(), "MainMenu");
 }
 
 TEST_F(SceneFlowTest, ResetSceneReloadsTheActiveScene) {

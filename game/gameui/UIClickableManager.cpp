@@ -1,0 +1,3 @@
+#include "game/gameui/UIClickableManager.h"
+
+BR_REGISTER_COMPONENT(UIClickableManager)
