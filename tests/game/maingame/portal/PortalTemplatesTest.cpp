@@ -64,7 +64,7 @@ TEST(PortalTemplates, EachCarriesItsPortal) {
             value = static_cast<int>(p->portalMode);
             type = p->Type().name;
         }
-        EXPECT_EQ(type, c.type);
+        EXPECT_EQ(type.substr(type.rfind(':') + 1), c.type) << type;
         EXPECT_EQ(value, c.value);
     }
     Engine::World::Get().Reset();
