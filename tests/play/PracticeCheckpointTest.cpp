@@ -25,9 +25,10 @@ bool IsStep(const json& j) { return j.contains("step"); }
 }  // namespace
 
 TEST_F(PlayTest, ARespawnStartsExactlyAtTheCheckpointTakenInTheAir) {
-    // A jump a second into the run, and a checkpoint placed near its top.
+    // A jump a second into the run, and a checkpoint placed while it still rises at every
+    // frame length: a falling velocity is not restored at a respawn.
     std::string input = WriteFile("in.txt", "1.0 down\n1.05 up\n");
-    std::string ui = WriteFile("ui.txt", "1.77 key Z\n");
+    std::string ui = WriteFile("ui.txt", "1.75 key Z\n");
     for (const char* dt : {"0.0166667", "0.0333333", "0.00694444"}) {
         std::string trace = (dir / "t.jsonl").string();
         auto r = Game({"--level", "1", "--practice", "--option", "Auto_Checkpoints=off", "--input",
