@@ -1,0 +1,110 @@
+#include "game/maingame/character/Ufo.h"
+
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "game/config/EventsConfig.h"
+#include "game/maingame/character/BreakApart.h"
+
+namespace Bontu::MainGame {
+
+BR_REGISTER_COMPONENT(Bontu::MainGame::Ufo)
+
+using Config::EventsConfig;
+using Engine::Vec2;
+
+void Ufo::Start() {
+    skeleton = gameObject()->GetComponentInChildren<Engine::SkeletonAnimation>();
+    countDown = timeCount;
+    character = GetComponentInParent<UfoCharacter>();
+    groundCheck = GetComponent<GroundCheckControl>();
+    if (auto* g = groundCheck.get())
+        groundedHandler_ =
+            g->AddOnGroundedEvent([this](bool v) { GroundCheck_OnGroundedChanged(v); });
+    gameoverHandler_ = EventsConfig::AddGameoverEvent([this] { EventsConfig_GameoverEvent(); });
+    registered_ = true;
+}
+
+void Ufo::OnDestroy() {
+    if (!registered_) return;
+    if (auto* g = groundCheck.get()) g->RemoveOnGroundedEvent(groundedHandler_);
+    EventsConfig::RemoveGameoverEvent(gameoverHandler_);
+    registered_ = false;
+}
+
+Engine::Transform& Ufo::Turning() const {
+    if (auto* c = character.get())
+        if (auto* b = c->body.get()) return b->transform();
+    return transform();
+}
+
+float Ufo::GravitySign() const {
+    auto* c = character.get();
+    return c ? c->GravitySign() : 1.0f;
+}
+
+void Ufo::SetAnim(const std::string& animName) {
+    if (auto* s = skeleton.get()) s->SetAnimation(0, animName, false);
+}
+
+void Ufo::Update() {
+    countDown -= Engine::Time::deltaTime();
+    if (countDown <= 0) {
+        SetAnim("animation");
+        countDown = timeCount;
+    }
+}
+
+void Ufo::GroundCheck_OnGroundedChanged(bool grounded) {
+    onGround = grounded;
+    if (!grounded) return;
+    if (auto* c = character.get()) c->onJump = false;
+    beginAngle = 0;
+}
+
+float Ufo::GetRotationAngle(float anglecurrent, float anglemax, float deltaT) {
+    float l = anglecurrent + (anglemax - anglecurrent) * Engine::Mathf::Clamp01(deltaT);
+    float r = l < -anglemax ? -anglemax : (l > anglemax ? anglemax : l);
+    return -r;
+}
+
+void Ufo::FixedUpdate() {
+    auto* c = character.get();
+    if (!c || !c->startGame) return;
+    Engine::Transform& body = Turning();
+    if (c->onJump) {
+        c->onJump = false;
+        angleCurrent = body.localEulerAngles().z;  // in [0, 360)
+        return;
+    }
+    anglMax = 15;
+    if (beginAngle >= 15 || onGround) return;
+    anglMax = GravitySign() < 0 ? -15.0f : 15.0f;
+    beginAngle = GetRotationAngle(angleCurrent, anglMax, Engine::Time::fixedDeltaTime());
+    Engine::Vec3 e = body.localEulerAngles();
+    body.SetEulerAngles({e.x, e.y, beginAngle});
+}
+
+// Turns the body's up axis toward the normal of the surface it rests on. The blend runs
+// in the body's own frame, which is drawn mirrored under reversed gravity, so a saucer
+// resting on the ceiling of reversed gravity is levelled against it the same way.
+void Ufo::OnCollisionStay2D(const Engine::Collision2D& collision) {
+    if (collision.contacts.empty()) return;
+    float g = GravitySign();
+    Vec2 n = collision.contacts.front().normal;
+    if (g * n.y < 0) return;
+    Engine::Transform& body = Turning();
+    float t = Engine::Mathf::Clamp01(Engine::Time::fixedDeltaTime() * speedAngleGround);
+    Vec2 up = body.up().xy();
+    Vec2 target{n.x, g * n.y};
+    Vec2 u = up + (target - up) * t;
+    if (u.SqrLength() < 1e-12f) return;
+    body.SetEulerAngles({0, 0, std::atan2(-u.x, u.y) * Engine::kRad2Deg});
+}
+
+void Ufo::EventsConfig_GameoverEvent() {
+    BreakApart(*gameObject(),
+               character ? character->transform().position() : transform().position());
+}
+
+}  // namespace Bontu::MainGame
