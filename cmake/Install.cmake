@@ -62,6 +62,7 @@ install(FILES ${gen}/${BR_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${gen}/${BR_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(DIRECTORY ${gen}/icons/ DESTINATION share/icons/hicolor)
 install(FILES ${gen}/beatrunner.6.gz DESTINATION share/man/man6)
+install(FILES ${PROJECT_SOURCE_DIR}/COPYRIGHT DESTINATION share/doc/beatrunner RENAME copyright)
 
 # The screenshots are taken when installing, by the installed game from its installed
 # data, so a build does not spend the time and the pictures show what is shipped.

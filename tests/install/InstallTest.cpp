@@ -31,6 +31,13 @@ Result Shell(const std::string& command) {
     return r;
 }
 
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
 std::string Quote(const fs::path& p) {
     std::string quoted = "'";
     quoted += p.string();
@@ -78,6 +85,8 @@ TEST_F(InstallTest, PutsEveryFileWhereDebianPutsGames) {
     EXPECT_TRUE(fs::is_regular_file(data / "Replays/level_1.txt"));
     EXPECT_TRUE(fs::is_regular_file(data / "Fonts/LeagueSpartan-Bold.otf"));
     EXPECT_TRUE(fs::is_regular_file(usr / "share/man/man6/beatrunner.6.gz"));
+    EXPECT_NE(ReadText(usr / "share/doc/beatrunner/copyright").find("License: OFL-1.1"),
+              std::string::npos);
     std::istringstream sizes(BR_ICON_SIZES);
     std::string size;
     int count = 0;
@@ -185,7 +194,7 @@ TEST_F(InstallTest, DebianPackageListsItsDependenciesAndContents) {
           "./usr/share/metainfo/" BR_APP_ID ".metainfo.xml",
           "./usr/share/icons/hicolor/48x48/apps/beatrunner.png",
           "./usr/share/icons/hicolor/512x512/apps/beatrunner.png",
-          "./usr/share/man/man6/beatrunner.6.gz",
+          "./usr/share/man/man6/beatrunner.6.gz", "./usr/share/doc/beatrunner/copyright",
           "./usr/share/doc/beatrunner/screenshots/level-1-3s.png"})
         EXPECT_NE(contents.out.find(file + "\n"), std::string::npos) << file;
     EXPECT_EQ(contents.out.find(".save"), std::string::npos);

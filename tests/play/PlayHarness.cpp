@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -26,6 +27,24 @@ std::string ReadAll(const std::filesystem::path& file) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
+}
+
+std::filesystem::path CourseData(const std::string& name) {
+    return std::filesystem::path(BR_COURSES_DIR) / name;
+}
+
+std::filesystem::path CourseReplay(const std::string& name) {
+    return std::filesystem::path(BR_COURSE_SOURCES) / (name + ".replay");
+}
+
+std::vector<std::string> CourseNames() {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (auto& e : std::filesystem::directory_iterator(BR_COURSE_SOURCES, ec))
+        if (e.path().extension() == ".txt" && e.path().stem() != "CMakeLists")
+            names.push_back(e.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 void PlayTest::SetUp() {

@@ -21,6 +21,12 @@ struct RunResult {
 // The whole text of a file ("" when it cannot be read).
 std::string ReadAll(const std::filesystem::path& file);
 
+// Test courses (tests/courses/<name>.txt): the data folder the build made for one, with
+// the course as level 1's map; its replay; and the names of all of them.
+std::filesystem::path CourseData(const std::string& name);
+std::filesystem::path CourseReplay(const std::string& name);
+std::vector<std::string> CourseNames();
+
 // A fresh save folder per test, removed afterwards.
 class PlayTest : public ::testing::Test {
 protected:

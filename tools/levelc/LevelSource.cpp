@@ -307,6 +307,13 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
             } else if (head == "end") {
                 if (!pieces.Find(rest)) fail("unknown piece '" + rest + "'");
                 out.endPiece = rest;
+            } else if (head == "mode") {
+                int mode = ModeId(rest);
+                if (mode < 0)
+                    fail("unknown mode '" + rest +
+                         "' (cube, ship, ball, ufo, wave, robot or spider)");
+                else
+                    out.startMode = mode;
             } else {
                 fail("unknown piece or setting '" + head + "'");
             }
@@ -497,8 +504,19 @@ std::vector<Diagnostic> FindLowGaps(const Level& level, const std::string& file,
     return out;
 }
 
+int ModeId(const std::string& name) {
+    static const char* const names[] = {"cube", "ship", "ball", "ufo", "wave", "robot", "spider"};
+    for (int i = 0; i < 7; ++i)
+        if (name == names[i]) return i;
+    return -1;
+}
+
 std::string MapJson(const Level& level) {
-    std::string s = "{\"name\":\"Map_" + std::to_string(level.id) + "\",\"children\":[\n";
+    std::string s = "{\"name\":\"Map_" + std::to_string(level.id) + "\",";
+    if (level.startMode >= 0)
+        s += "\"components\":[{\"type\":\"LevelStartMode\",\"mode\":" +
+             std::to_string(level.startMode) + "}],";
+    s += "\"children\":[\n";
     for (size_t i = 0; i < level.placements.size(); ++i) {
         const Placement& p = level.placements[i];
         s += "  {";

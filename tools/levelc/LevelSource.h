@@ -65,6 +65,8 @@ struct Level {
     float lengthBeats = 0;  // beat at which the map ends
     float top = 30;         // highest allowed piece top
     std::string endPiece = "end";
+    int startMode = -1;  // vehicle mode the run starts in; -1: the level record's
+
     Tempo tempo;
     std::vector<Placement> placements;
     float BeatX(float beat) const;
@@ -81,7 +83,11 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
 std::vector<Diagnostic> FindLowGaps(const Level& level, const std::string& file,
                                     float characterHeight);
 
-// The map template: {"name":"Map_<id>","children":[...]}.
+// The vehicle mode of a name ("cube" 0 ... "spider" 6), or -1.
+int ModeId(const std::string& name);
+
+// The map template: {"name":"Map_<id>","children":[...]}, with a LevelStartMode component
+// on the root when the source names its starting mode.
 std::string MapJson(const Level& level);
 
 }  // namespace LevelC

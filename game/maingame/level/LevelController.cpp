@@ -17,6 +17,7 @@
 #include "game/maingame/level/CameraFollow.h"
 #include "game/maingame/level/GroundControl.h"
 #include "game/maingame/level/LevelColors.h"
+#include "game/maingame/level/LevelStartMode.h"
 #include "game/maingame/level/WallControl.h"
 #include "game/model/GameManager.h"
 #include "game/model/SaturatingAdd.h"
@@ -87,7 +88,7 @@ Engine::Task LevelController::StartLevel() {
         // The character's own template is named when it is the cause (CharacterCreator).
         EventsConfig::DataError("level " + std::to_string(levelData.id + 1) +
                                     ": no character can be made for its mode " +
-                                    std::to_string(levelData.characterId),
+                                    std::to_string(startMode_),
                                 false);
         co_return;
     }
@@ -119,7 +120,7 @@ void LevelController::EventsConfig_CreateCharacterEvent() { StartCoroutine(OnCha
 
 void LevelController::LoadGame() {
     LoadMap(levelData.id);
-    CreateCharacter(levelData.characterId, false);
+    CreateCharacter(startMode_, false);
     CreateAttemp(false);
 }
 
@@ -128,10 +129,12 @@ bool LevelController::LoadMap(int id) {
     auto map = Engine::Resources::LoadTemplate(path);
     Engine::GameObject* parent = wallControl ? wallControl->gameObject() : nullptr;
     Engine::GameObject* obj = map ? map->Instantiate(parent) : nullptr;
+    startMode_ = levelData.characterId;
     if (!obj) {
         EventsConfig::DataError(path + ": the level's map template cannot be loaded", false);
         return false;
     }
+    if (auto* start = obj->GetComponent<LevelStartMode>()) startMode_ = start->mode;
     if (wallControl) wallControl->Init();
     return true;
 }

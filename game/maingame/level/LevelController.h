@@ -92,6 +92,8 @@ private:
     Engine::Vec3 startVelocity_{};
     LevelMusicSync music_;
     std::set<int> checkpointTimes_;
+    // The vehicle mode the run starts in: the map's own, else the level record's.
+    int startMode_ = 0;
 };
 
 }  // namespace Bontu::MainGame

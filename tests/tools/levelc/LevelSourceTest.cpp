@@ -153,6 +153,23 @@ TEST_F(LevelSourceTest, HeaderProblemsAreReported) {
     ASSERT_FALSE(diags.empty());
     EXPECT_EQ(diags[0].Text(), "h.txt:2: no track titled 'Other Song' in the tempo file");
 
+    // The starting mode goes on the map's root; without the line the level record decides.
+    diags.clear();
+    LevelC::Level ship;
+    ASSERT_TRUE(LevelC::CompileLevel(std::string(kHeader) + "mode ship\n", "m.txt", pieces, kTempo,
+                                     ship, diags));
+    auto shipMap = nlohmann::json::parse(LevelC::MapJson(ship));
+    EXPECT_EQ(shipMap["components"][0]["type"], "LevelStartMode");
+    EXPECT_EQ(shipMap["components"][0]["mode"], 1);
+    LevelC::Level plain;
+    ASSERT_TRUE(LevelC::CompileLevel(kHeader, "p.txt", pieces, kTempo, plain, diags));
+    EXPECT_FALSE(nlohmann::json::parse(LevelC::MapJson(plain)).contains("components"));
+    EXPECT_FALSE(LevelC::CompileLevel(std::string(kHeader) + "mode plane\n", "m.txt", pieces,
+                                      kTempo, ship, diags));
+    ASSERT_FALSE(diags.empty());
+    EXPECT_EQ(diags.back().Text(),
+              "m.txt:6: unknown mode 'plane' (cube, ship, ball, ufo, wave, robot or spider)");
+
     diags.clear();
     LevelC::Level early;
     EXPECT_FALSE(LevelC::CompileLevel("3 spike\nlevel 1\ntitle Test Track\nlength 10\n", "e.txt",

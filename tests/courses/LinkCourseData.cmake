@@ -1,0 +1,18 @@
+# Makes <ROOT>/<name>/ for every name in NAMES: the files of the data folder DATA,
+# hard-linked (copied where links cannot be made), with the course's own map as level 1.
+string(REPLACE "," ";" names "${NAMES}")
+file(GLOB_RECURSE data_files RELATIVE ${DATA} ${DATA}/*)
+foreach(name ${names})
+  set(dest ${ROOT}/${name})
+  file(REMOVE_RECURSE ${dest})
+  foreach(f ${data_files})
+    if(f STREQUAL "Maps/Map_1.json")
+      continue()
+    endif()
+    get_filename_component(dir ${dest}/${f} DIRECTORY)
+    file(MAKE_DIRECTORY ${dir})
+    file(CREATE_LINK ${DATA}/${f} ${dest}/${f} COPY_ON_ERROR)
+  endforeach()
+  file(MAKE_DIRECTORY ${dest}/Maps)
+  file(CREATE_LINK ${ROOT}/maps/${name}/Maps/Map_1.json ${dest}/Maps/Map_1.json COPY_ON_ERROR)
+endforeach()
