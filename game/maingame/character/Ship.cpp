@@ -60,7 +60,9 @@ void Ship::AngularVelocity() {
     if (onGround) {
         _targetRot = {};
     } else {
-        _targetRot.z = c->YVelocity() * xRotationModifier;
+        // In the body's own frame, which reversed gravity draws mirrored: the nose then
+        // still points along the motion.
+        _targetRot.z = c->YVelocity() * c->GravitySign() * xRotationModifier;
         _targetRot.x = XRot;
     }
 }

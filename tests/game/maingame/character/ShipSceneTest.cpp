@@ -92,6 +92,10 @@ TEST_F(ShipScene, ReversedGravityMirrorsTheInputAndTheGravityScaleStaysZero) {
     Seconds(0.4);
     EXPECT_LT(ship->YVelocity(), -3);
     EXPECT_LT(Y(ship), y0 - 0.3f);
+    // Drawn mirrored, a body turned up in its own frame points its nose down the screen.
+    auto* body = ship->gameObject()->GetComponentInChildren<Ship>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_GT(body->targetRotation().z, 10);
     Release();
     Seconds(0.6);
     EXPECT_GT(ship->YVelocity(), 3);
