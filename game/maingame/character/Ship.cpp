@@ -3,39 +3,26 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
-#include "game/config/EventsConfig.h"
 #include "game/maingame/character/BreakApart.h"
 
 namespace Bontu::MainGame {
 
 BR_REGISTER_COMPONENT(Bontu::MainGame::Ship)
 
-using Config::EventsConfig;
 
 void Ship::Start() {
     character = GetComponentInParent<ShipCharacter>();
-    groundCheck = GetComponent<GroundCheckControl>();
-    if (auto* g = groundCheck.get())
-        groundedHandler_ = g->AddOnGroundedEvent([this](bool v) { OnGrounded(v); });
-    gameoverHandler_ = EventsConfig::AddGameoverEvent([this] { GameoverEvent(); });
-    registered_ = true;
+    links_.Connect(
+        *this, [this](bool v) { OnGrounded(v); }, [this] { GameoverEvent(); });
+    groundCheck = links_.sensor();
     onGround = false;
 }
 
-void Ship::OnDestroy() {
-    if (!registered_) return;
-    if (auto* g = groundCheck.get()) g->RemoveOnGroundedEvent(groundedHandler_);
-    EventsConfig::RemoveGameoverEvent(gameoverHandler_);
-    registered_ = false;
-}
+void Ship::OnDestroy() { links_.Disconnect(); }
 
 void Ship::OnGrounded(bool ground) { onGround = ground; }
 
-Engine::Transform& Ship::Turning() const {
-    if (auto* c = character.get())
-        if (auto* b = c->body.get()) return b->transform();
-    return transform();
-}
+Engine::Transform& Ship::Turning() const { return ModeBodyLinks::Turning(character.get(), *this); }
 
 void Ship::Update() {
     auto* c = character.get();

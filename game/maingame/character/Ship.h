@@ -4,6 +4,7 @@
 // apart at game over.
 #include "engine/core/Component.h"
 #include "game/maingame/character/GroundCheckControl.h"
+#include "game/maingame/character/ModeBodyLinks.h"
 #include "game/maingame/character/ShipCharacter.h"
 
 namespace Bontu::MainGame {
@@ -48,8 +49,7 @@ private:
     float dampTurning = 0.5f;
     float dampStopping = 0.1f;
 
-    int groundedHandler_ = 0, gameoverHandler_ = 0;
-    bool registered_ = false;
+    ModeBodyLinks links_;
 };
 
 }  // namespace Bontu::MainGame

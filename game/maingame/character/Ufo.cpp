@@ -3,40 +3,27 @@
 #include <cmath>
 
 #include "engine/core/Time.h"
-#include "game/config/EventsConfig.h"
 #include "game/maingame/character/BreakApart.h"
 
 namespace Bontu::MainGame {
 
 BR_REGISTER_COMPONENT(Bontu::MainGame::Ufo)
 
-using Config::EventsConfig;
 using Engine::Vec2;
 
 void Ufo::Start() {
     skeleton = gameObject()->GetComponentInChildren<Engine::SkeletonAnimation>();
     countDown = timeCount;
     character = GetComponentInParent<UfoCharacter>();
-    groundCheck = GetComponent<GroundCheckControl>();
-    if (auto* g = groundCheck.get())
-        groundedHandler_ =
-            g->AddOnGroundedEvent([this](bool v) { GroundCheck_OnGroundedChanged(v); });
-    gameoverHandler_ = EventsConfig::AddGameoverEvent([this] { EventsConfig_GameoverEvent(); });
-    registered_ = true;
+    links_.Connect(
+        *this, [this](bool v) { GroundCheck_OnGroundedChanged(v); },
+        [this] { EventsConfig_GameoverEvent(); });
+    groundCheck = links_.sensor();
 }
 
-void Ufo::OnDestroy() {
-    if (!registered_) return;
-    if (auto* g = groundCheck.get()) g->RemoveOnGroundedEvent(groundedHandler_);
-    EventsConfig::RemoveGameoverEvent(gameoverHandler_);
-    registered_ = false;
-}
+void Ufo::OnDestroy() { links_.Disconnect(); }
 
-Engine::Transform& Ufo::Turning() const {
-    if (auto* c = character.get())
-        if (auto* b = c->body.get()) return b->transform();
-    return transform();
-}
+Engine::Transform& Ufo::Turning() const { return ModeBodyLinks::Turning(character.get(), *this); }
 
 float Ufo::GravitySign() const {
     auto* c = character.get();

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/render/SkeletonAnimation.h"
 #include "game/maingame/character/GroundCheckControl.h"
+#include "game/maingame/character/ModeBodyLinks.h"
 #include "game/maingame/character/UfoCharacter.h"
 
 namespace Bontu::MainGame {
@@ -44,8 +45,7 @@ private:
     float timeCount = 1;
     Engine::Ref<Engine::SkeletonAnimation> skeleton;
 
-    int groundedHandler_ = 0, gameoverHandler_ = 0;
-    bool registered_ = false;
+    ModeBodyLinks links_;
 };
 
 }  // namespace Bontu::MainGame

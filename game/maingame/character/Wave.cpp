@@ -1,40 +1,26 @@
 #include "game/maingame/character/Wave.h"
 
 #include "engine/core/Time.h"
-#include "game/config/EventsConfig.h"
 #include "game/maingame/character/BreakApart.h"
 
 namespace Bontu::MainGame {
 
 BR_REGISTER_COMPONENT(Bontu::MainGame::Wave)
 
-using Config::EventsConfig;
-
 void Wave::Start() {
     character = GetComponentInParent<WaveCharacter>();
     if (auto* c = character.get()) characterInput = c->characterInput;
     auto* in = characterInput.get();
     setGocQuay(in && in->holdingJumpKey ? angle_1 : angle_2);
-    groundCheck = GetComponent<GroundCheckControl>();
-    if (auto* g = groundCheck.get())
-        groundedHandler_ =
-            g->AddOnGroundedEvent([this](bool v) { GroundCheck_OnGroundedChanged(v); });
-    gameoverHandler_ = EventsConfig::AddGameoverEvent([this] { EventsConfig_GameoverEvent(); });
-    registered_ = true;
+    links_.Connect(
+        *this, [this](bool v) { GroundCheck_OnGroundedChanged(v); },
+        [this] { EventsConfig_GameoverEvent(); });
+    groundCheck = links_.sensor();
 }
 
-void Wave::OnDestroy() {
-    if (!registered_) return;
-    if (auto* g = groundCheck.get()) g->RemoveOnGroundedEvent(groundedHandler_);
-    EventsConfig::RemoveGameoverEvent(gameoverHandler_);
-    registered_ = false;
-}
+void Wave::OnDestroy() { links_.Disconnect(); }
 
-Engine::Transform& Wave::Turning() const {
-    if (auto* c = character.get())
-        if (auto* b = c->body.get()) return b->transform();
-    return transform();
-}
+Engine::Transform& Wave::Turning() const { return ModeBodyLinks::Turning(character.get(), *this); }
 
 // The local z angle as the rotation stores it, in [0, 360).
 float Wave::BodyAngle() const { return Turning().localEulerAngles().z; }

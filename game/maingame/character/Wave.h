@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "game/maingame/character/CharacterInput.h"
 #include "game/maingame/character/GroundCheckControl.h"
+#include "game/maingame/character/ModeBodyLinks.h"
 #include "game/maingame/character/WaveCharacter.h"
 
 namespace Bontu::MainGame {
@@ -43,8 +44,7 @@ private:
     float angle_1 = 225;
     float angle_2 = 135;
 
-    int groundedHandler_ = 0, gameoverHandler_ = 0;
-    bool registered_ = false;
+    ModeBodyLinks links_;
 };
 
 }  // namespace Bontu::MainGame
