@@ -29,4 +29,8 @@ Engine::Transform& ModeBodyLinks::Turning(const CharacterControlBase* character,
     return body.transform();
 }
 
+float ModeBodyLinks::Mirror(const CharacterControlBase* character) {
+    return character && character->transform().lossyScale().y < 0 ? -1.0f : 1.0f;
+}
+
 }  // namespace Bontu::MainGame

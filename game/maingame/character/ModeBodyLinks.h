@@ -21,6 +21,10 @@ public:
     static Engine::Transform& Turning(const CharacterControlBase* character,
                                       const Engine::Component& body);
 
+    // -1 while the character is drawn mirrored vertically (reversed gravity), else +1:
+    // turns worked out on screen are mirrored by it into the body's own frame.
+    static float Mirror(const CharacterControlBase* character);
+
 private:
     Engine::Ref<GroundCheckControl> sensor_;
     int groundedHandler_ = 0, gameoverHandler_ = 0;

@@ -9,7 +9,6 @@ namespace Bontu::MainGame {
 
 BR_REGISTER_COMPONENT(Bontu::MainGame::Ship)
 
-
 void Ship::Start() {
     character = GetComponentInParent<ShipCharacter>();
     links_.Connect(
@@ -49,7 +48,7 @@ void Ship::AngularVelocity() {
     } else {
         // In the body's own frame, which reversed gravity draws mirrored: the nose then
         // still points along the motion.
-        _targetRot.z = c->YVelocity() * c->GravitySign() * xRotationModifier;
+        _targetRot.z = c->YVelocity() * ModeBodyLinks::Mirror(c) * xRotationModifier;
         _targetRot.x = XRot;
     }
 }

@@ -74,7 +74,7 @@ void Ufo::FixedUpdate() {
 
 // Turns the body's up axis toward the normal of the surface it rests on. The blend runs
 // in the body's own frame, which is drawn mirrored under reversed gravity, so a saucer
-// resting on the ceiling of reversed gravity is levelled against it the same way.
+// resting on the roof under reversed gravity is levelled against it as on a floor.
 void Ufo::OnCollisionStay2D(const Engine::Collision2D& collision) {
     if (collision.contacts.empty()) return;
     float g = GravitySign();
@@ -83,7 +83,7 @@ void Ufo::OnCollisionStay2D(const Engine::Collision2D& collision) {
     Engine::Transform& body = Turning();
     float t = Engine::Mathf::Clamp01(Engine::Time::fixedDeltaTime() * speedAngleGround);
     Vec2 up = body.up().xy();
-    Vec2 target{n.x, g * n.y};
+    Vec2 target{n.x, ModeBodyLinks::Mirror(character.get()) * n.y};
     Vec2 u = up + (target - up) * t;
     if (u.SqrLength() < 1e-12f) return;
     body.SetEulerAngles({0, 0, std::atan2(-u.x, u.y) * Engine::kRad2Deg});

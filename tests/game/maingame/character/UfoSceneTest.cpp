@@ -104,6 +104,17 @@ TEST_F(UfoScene, AJumpTipsTheBodyAndLandingLevelsItAgain) {
     EXPECT_NEAR(ufo->BodyAngle(), 0, 0.5f) << "the contact turns it back to the floor";
 }
 
+TEST_F(UfoScene, UnderReversedGravityItRestsLevelAgainstTheRoof) {
+    Ready();
+    ufo->ChangeGravityDirection();
+    ufo->SetDirection();
+    Seconds(1.5);
+    ASSERT_TRUE(ufo->grounded) << "it fell up onto the roof";
+    EXPECT_GT(Y(ufo), 11);
+    // Drawn mirrored, a body level in its own frame shows its dome away from the roof.
+    EXPECT_NEAR(ufo->BodyAngle(), 0, 0.5f);
+}
+
 // The tip after a jump: the stored angle moved toward the limit by the step length,
 // limited to the limit either way and negated.
 TEST(UfoTip, GetRotationAngleMovesTowardTheLimitAndClampsIt) {
