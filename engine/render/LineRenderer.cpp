@@ -1,6 +1,7 @@
 #include "engine/render/LineRenderer.h"
 
 #include "engine/core/Time.h"
+#include "engine/physics/Physics2D.h"
 
 namespace Engine {
 
@@ -84,7 +85,9 @@ void TrailRenderer::LateUpdate() {
     double now = Time::time();
     while (!points_.empty() && now - points_.front().born > time) points_.erase(points_.begin());
     if (!emitting) return;
-    Vec3 p = transform().position();
+    // Where the object is drawn: on an interpolated body the physics pose runs ahead of
+    // the drawn head, and a point taken there would make the strip overshoot it.
+    Vec3 p = Physics2D::InterpolatedPosition(transform(), Physics2D::InterpolationAlpha());
     if (points_.empty() || Vec3::Distance(points_.back().position, p) >= minVertexDistance)
         points_.push_back({p, now});
     if (points_.size() > 512) points_.erase(points_.begin());

@@ -29,6 +29,15 @@ std::string ReadAll(const std::filesystem::path& file) {
     return s.str();
 }
 
+std::vector<nlohmann::json> TraceLines(const std::string& file) {
+    std::vector<nlohmann::json> lines;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line))
+        if (!line.empty()) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
 std::filesystem::path CourseData(const std::string& name) {
     return std::filesystem::path(BR_COURSES_DIR) / name;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct RunResult {
 
 // The whole text of a file ("" when it cannot be read).
 std::string ReadAll(const std::filesystem::path& file);
+
+// The lines of a play trace (--trace), each one JSON object.
+std::vector<nlohmann::json> TraceLines(const std::string& file);
 
 // Test courses (tests/courses/<name>.txt): the data folder the build made for one, with
 // the course as level 1's map; its replay; and the names of all of them.

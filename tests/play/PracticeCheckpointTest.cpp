@@ -12,14 +12,7 @@ using Play::PlayTest;
 using json = nlohmann::json;
 
 namespace {
-std::vector<json> TraceLines(const std::string& file) {
-    std::vector<json> lines;
-    std::ifstream in(file);
-    std::string line;
-    while (std::getline(in, line))
-        if (!line.empty()) lines.push_back(json::parse(line));
-    return lines;
-}
+using Play::TraceLines;
 bool IsEvent(const json& j, const char* name) { return j.value("event", "") == name; }
 bool IsStep(const json& j) { return j.contains("step"); }
 }  // namespace
