@@ -60,8 +60,10 @@ TEST_F(ModeMotionTest, TheShipClimbsOnlyWhileHeldAndSinksOtherwise) {
         const json &a = t.steps[i - 1], &b = t.steps[i];
         double at = b["t"].get<double>() - t.start;
         ASSERT_EQ(b["mode"], 1);
-        // The step an input change falls in may still act on the old input.
-        if (HeldAt(holds, at) != HeldAt(holds, at - 0.04) || b["grounded"].get<bool>()) continue;
+        // The step an input change falls in (within rounding of the trace times) may still act
+        // on the old input.
+        if (HeldAt(holds, at + 0.005) != HeldAt(holds, at - 0.04) || b["grounded"].get<bool>())
+            continue;
         double dv = b["vy"].get<double>() - a["vy"].get<double>();
         if (HeldAt(holds, at)) {
             EXPECT_GT(dv, 0) << "held at " << at;
