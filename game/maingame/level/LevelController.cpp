@@ -98,6 +98,11 @@ Engine::Task LevelController::StartLevel() {
         LevelColors::Instance->UpdateNow(GameConfig::levesldata->color);
     if (GroundControl::instance && GameConfig::levesldata)
         GroundControl::instance->UpdateGround(GameConfig::levesldata->groundFix, true);
+    // A level that starts in a closed corridor holds the camera on it from the first
+    // attempt, as every respawn does.
+    if (GameConfig::levesldata && GameConfig::levesldata->groundFix.lock_y && mainCharacter)
+        CameraFollow::SetDestination(&mainCharacter->transform(),
+                                     GameConfig::levesldata->groundFix.fixedPosition, true);
     createHandler_ =
         EventsConfig::AddCreateCharacterEvent([this] { EventsConfig_CreateCharacterEvent(); });
     co_await WaitForFixedStepAt(Engine::Time::time() + LevelMusicSync::kLead);
