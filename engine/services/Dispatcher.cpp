@@ -94,7 +94,9 @@ void Dispatcher::RunDue(double now) {
     std::vector<Completion> run;
     {
         std::unique_lock lock(mutex_);
+        // Only while the worker still has work can an answer be on its way.
         auto waitingOnWorker = [&] {
+            if (jobs_.empty() && !busy_) return false;
             for (auto& [ticket, e] : entries_)
                 if (e.due <= now && !e.fulfilled && !e.abandoned && e.deadline > now) return true;
             return false;

@@ -18,7 +18,7 @@ struct LocalAppServices::State {
     std::string file;
     bool read = false;
     RemoteFile content;
-    bool analytics = false, tokenOnInit = false;
+    bool analytics = false, tokenOnInit = false, messagingStarted = false;
     std::map<std::string, std::string> defaults, fetched, active;
     std::function<void(const Message&)> onMessage;
     std::function<void(const std::string&)> onToken;
@@ -220,7 +220,9 @@ void LocalAppServices::SetMessagingHandlers(std::function<void(const Message&)> 
                                             std::function<void(const std::string&)> onToken) {
     state_->onMessage = std::move(onMessage);
     state_->onToken = std::move(onToken);
-    // The token first, then the file's messages at their times.
+    if (state_->messagingStarted) return;
+    state_->messagingStarted = true;
+    // The token first, then the file's messages at their times, once.
     Ask(state_, kAnswerDelay,
         [weak = std::weak_ptr<State>(state_)](State& s) {
             if (s.tokenOnInit && s.onToken) s.onToken("simulated-registration-token");

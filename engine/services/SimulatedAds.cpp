@@ -142,11 +142,9 @@ public:
     // The player closed it: the reward first, then the closed event.
     void Closed() {
         Note(std::string(AdFormatName(format_)) + " closed");
-        std::weak_ptr<SimFullScreen> self = weak_from_this();
+        // The events reach their listeners even when the game let go of the ad.
         Schedule(0,
-                 [self] {
-                     auto ad = self.lock();
-                     if (!ad) return;
+                 [ad = shared_from_this()] {
                      if (ad->reward_) ad->reward_({"coins", 10});
                      if (ad->onClosed) ad->onClosed();
                  },
@@ -156,11 +154,9 @@ public:
 private:
     void Fail(const std::string& error) {
         Note(error);
-        std::weak_ptr<SimFullScreen> self = weak_from_this();
         Schedule(0.05,
-                 [self, error] {
-                     auto ad = self.lock();
-                     if (ad && ad->onFailedToShow) ad->onFailedToShow(error);
+                 [ad = shared_from_this(), error] {
+                     if (ad->onFailedToShow) ad->onFailedToShow(error);
                  },
                  {});
     }
@@ -264,6 +260,8 @@ SimulatedAds::SimulatedAds(AdsFaults faults, double autoCloseSeconds)
 SimulatedAds::~SimulatedAds() = default;
 
 const AdsFaults& SimulatedAds::faults() const { return state_->faults; }
+int SimulatedAds::loadsAsked(AdFormat f) const { return state_->loads[static_cast<size_t>(f)]; }
+int SimulatedAds::showsAsked(AdFormat f) const { return state_->shows[static_cast<size_t>(f)]; }
 
 void SimulatedAds::RequestConsentInfoUpdate(const ConsentRequest&,
                                             std::function<void(const std::string&)> done) {
@@ -404,7 +402,10 @@ void SimulatedAds::UpdateScreen() {
     bool timeUp = closeAfter > 0 && Dispatcher::Now() - s.shownAt >= closeAfter;
     bool pressed = Input::GetMouseButtonDown(0) &&
                    ScreenLayout().closeButton.Contains(Input::pointerPosition());
-    if (timeUp || pressed || Input::GetKeyDown(Input::Key::Escape)) CloseFullScreen();
+    bool escape = Input::GetKeyDown(Input::Key::Escape);
+    // The game under the ad sees none of what the player does to it.
+    Input::ConsumeFrame();
+    if (timeUp || pressed || escape) CloseFullScreen();
 }
 
 void SimulatedAds::DrawScreen() {

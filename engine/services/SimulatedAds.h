@@ -70,6 +70,9 @@ public:
     // Closes the full-screen ad as the player's close button does.
     void CloseFullScreen();
     const AdsFaults& faults() const;
+    // Loads and shows asked for so far, per format.
+    int loadsAsked(AdFormat format) const;
+    int showsAsked(AdFormat format) const;
 
     struct State;
 

@@ -91,6 +91,7 @@ void AdmobManager::InitializeAds() {
         copy(fb->GetIdRewardAndroid(), rewardIdAndroid);
     }
     S::Ads().Initialize(S::WhileAlive(this, [this] {
+        adsReady_ = true;
         if (auto* fb = FireBaseManager::instance)
             fb->OnGetBannerTypeFetched(S::WhileAlive(this, [this](const std::string& kind) {
                 bannerType = kind;
@@ -121,7 +122,14 @@ Engine::Task AdmobManager::InvokeTask(void (AdmobManager::*what)(), double secon
 
 // ---- banner ----
 
+bool AdmobManager::AdsAllowed() const {
+    // No ad is asked for before consent allowed it and the ads are initialised.
+    if (!adsReady_) Log("Ads are not initialised: no ad is requested.");
+    return adsReady_;
+}
+
 void AdmobManager::CreateBannerView() {
+    if (!AdsAllowed()) return;
     Log("Creating banner view");
     DestroyAd();
     auto size = bannerType == "SmartBanner" ? S::BannerSize::Smart : S::BannerSize::Standard;
@@ -171,6 +179,7 @@ void AdmobManager::OnDisable() {
 // ---- interstitial ----
 
 void AdmobManager::LoadInterstitialAd() {
+    if (!AdsAllowed()) return;
     if (interstitialAd_) {
         interstitialAd_->Destroy();
         interstitialAd_.reset();
@@ -225,6 +234,7 @@ void AdmobManager::CheckShowInterAd() {
 // ---- rewarded ----
 
 void AdmobManager::LoadRewardedAd() {
+    if (!AdsAllowed()) return;
     if (rewardedAd_) {
         rewardedAd_->Destroy();
         rewardedAd_.reset();
@@ -266,6 +276,7 @@ void AdmobManager::ShowRewardedAd() {
 // ---- app open ----
 
 void AdmobManager::LoadAppOpenAd(std::function<void()> loadComplete) {
+    if (!AdsAllowed()) return;
     Log("Loading app open ad.");
     if (appOpenAd_) {
         appOpenAd_->Destroy();

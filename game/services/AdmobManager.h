@@ -68,6 +68,7 @@ public:
 private:
     void StartConsent();
     void InitializeAds();
+    bool AdsAllowed() const;
     // Runs `what` on this component after `seconds` of game time.
     void Invoke(void (AdmobManager::*what)(), double seconds);
     Engine::Task InvokeTask(void (AdmobManager::*what)(), double seconds);
@@ -77,5 +78,6 @@ private:
     std::shared_ptr<Engine::Services::BannerView> bannerView_;
     std::shared_ptr<Engine::Services::FullScreenAd> interstitialAd_, rewardedAd_, appOpenAd_;
     bool idsCopied_ = false;
+    bool adsReady_ = false;
     int sceneHandler_ = 0;
 };
