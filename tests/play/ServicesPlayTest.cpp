@@ -1,7 +1,10 @@
 // The online services through the command line: with the simulated ones a run without a
 // player sees an interstitial on every third death and ads can be broken from their
 // files without breaking the run; with none (the default) nothing about ads happens.
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "PlayHarness.h"
 
@@ -66,6 +69,27 @@ TEST_F(ServicesPlayTest, BrokenServiceFilesLeaveTheRunGoing) {
     EXPECT_EQ(Count(log, "Showing interstitial ad."), 1);
     EXPECT_EQ(Count(log, "bannerType SmartBanner"), 1);
     EXPECT_EQ(Count(log, "reboot"), 0);
+}
+
+TEST_F(ServicesPlayTest, TheSavedSettingChoosesWhenTheCommandLineDoesNot) {
+    ASSERT_EQ(Game({"--frames", "5"}, true).exitCode, 0);
+    auto settings = saveDir / "settings.json";
+    struct Case {
+        const char* setting;
+        std::vector<std::string> args;
+        const char* chosen;
+    } cases[] = {{"simulated", {}, "services: simulated"},
+                 {"simulated", {"--services", "none"}, "services: none"},
+                 {"everything", {}, "services: none"}};
+    for (const auto& c : cases) {
+        auto saved = nlohmann::json::parse(Play::ReadAll(settings));
+        saved["SERVICES"] = c.setting;
+        std::ofstream(settings) << saved.dump();
+        auto args = c.args;
+        for (const char* a : {"--frames", "5"}) args.push_back(a);
+        ASSERT_EQ(Game(args).exitCode, 0);
+        EXPECT_NE(Log().find(c.chosen), std::string::npos) << c.setting << " " << c.args.size();
+    }
 }
 
 TEST_F(ServicesPlayTest, ABadServicesValueIsABadArgument) {
