@@ -30,7 +30,7 @@ struct Setup {
     double autoCloseSeconds = 0;
 };
 
-// Makes the providers of `setup` and adds the frame system (once).
+// Makes the providers of `setup`; the first call also hooks them into the frame.
 void Install(const Setup& setup);
 // Puts given providers in place (tests); null ones become "none".
 void Use(std::unique_ptr<AdsProvider> ads, std::unique_ptr<AppServicesProvider> app,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/services/WhileAlive.h"
 #include "tests/game/services/ServicesFixture.h"
 
 using Engine::Services::AdFormat;
@@ -7,6 +8,12 @@ using Engine::Services::AdsFaults;
 using Engine::Services::ConsentOutcome;
 
 namespace {
+
+// A component of a scene, gone when the scene is left.
+class SceneUser : public Engine::Component {
+    BR_COMPONENT(SceneUser, Engine::Component)
+};
+BR_REGISTER_COMPONENT(SceneUser)
 
 class Ads : public Fixture::Services {
 protected:
@@ -274,6 +281,34 @@ TEST_F(Ads, CompletionsForAManagerThatIsGoneTouchNothing) {
     EXPECT_EQ(ads->loadsAsked(AdFormat::Interstitial), 0);
     EXPECT_FALSE(ads->visible().banner);
     EXPECT_EQ(AdmobManager::instance, nullptr);
+}
+
+TEST_F(Ads, ARewardedAdLoadsOnTheFirstAskShowsOnTheNextAndReloadsAfterClosing) {
+    Start();
+    admob->ShowRewardedAd();
+    EXPECT_FALSE(FullScreenShown());
+    Run(1);
+    admob->ShowRewardedAd();
+    ASSERT_TRUE(FullScreenShown());
+    EXPECT_EQ(ads->visible().fullScreenFormat, AdFormat::Rewarded);
+    CloseAd();
+    EXPECT_EQ(ads->loadsAsked(AdFormat::Rewarded), 2);
+    EXPECT_FALSE(FullScreenShown());
+}
+
+TEST_F(Ads, ACompletionAfterItsSceneWasLeftTouchesNothing) {
+    Start();
+    // A component of the scene asks for an ad; the scene is left before it arrives.
+    auto* owner = Engine::World::Get().CreateObject("SceneObject")->AddComponent<SceneUser>();
+    int arrived = 0;
+    Engine::Services::Ads().Load(
+        AdFormat::Rewarded, "unit",
+        Engine::Services::WhileAlive(owner, [&](auto, const std::string&) { ++arrived; }));
+    LoadScene();
+    Run(2);
+    EXPECT_EQ(arrived, 0);
+    EXPECT_EQ(AdmobManager::instance, admob);  // the kept manager is untouched
+    EXPECT_TRUE(ads->visible().banner);
 }
 
 TEST_F(Ads, ASecondManagerRemovesItselfAndChangesNothing) {

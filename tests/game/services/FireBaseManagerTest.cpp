@@ -104,19 +104,68 @@ TEST_F(Remote, DamagedFilesNeverBreakTheDefaults) {
     }
 }
 
-TEST_F(Remote, NoAppServicesKeepTheConstructorDefaults) {
-    Engine::Services::Reset();  // the "none" providers
-    firebase = Engine::World::Get().CreateObject("F")->AddComponent<FireBaseManager>();
-    Run(1);
-    EXPECT_FALSE(FireBaseManager::isFirebaseReady);
-    EXPECT_EQ(firebase->countOpen, 3);
-    EXPECT_EQ(FireBaseManager::RateInterval(), 5);
-    EXPECT_EQ(FireBaseManager::RateFirstOpen(), 3);
-    // A receiver waits for a read that never comes.
-    bool called = false;
-    firebase->OnGetBannerTypeFetched([&](const std::string&) { called = true; });
-    Run(1);
-    EXPECT_FALSE(called);
+TEST_F(Remote, UnusableAppServicesKeepTheConstructorDefaults) {
+    for (bool none : {true, false}) {
+        TearDown();
+        SetUp();
+        if (none) {
+            Engine::Services::Reset();  // the "none" providers
+        } else {
+            UseProviders({}, R"({"dependencies": "missing", "remote": {"count_open_game": 9}})");
+        }
+        firebase = Engine::World::Get().CreateObject("F")->AddComponent<FireBaseManager>();
+        Run(1);
+        SCOPED_TRACE(none);
+        EXPECT_FALSE(FireBaseManager::isFirebaseReady);
+        EXPECT_FALSE(Engine::Services::App().AnalyticsCollectionEnabled());
+        EXPECT_EQ(firebase->countOpen, 3);
+        EXPECT_EQ(FireBaseManager::RateInterval(), 5);
+        EXPECT_EQ(FireBaseManager::RateFirstOpen(), 3);
+        // A receiver waits for a read that never comes.
+        bool called = false;
+        firebase->OnGetBannerTypeFetched([&](const std::string&) { called = true; });
+        Run(1);
+        EXPECT_FALSE(called);
+    }
+}
+
+// An Android runtime of a given API level whose permission requests are counted.
+class FakeAndroid : public Engine::Services::AndroidRuntime {
+public:
+    FakeAndroid(int api, bool granted, int* requests)
+        : api_(api), granted_(granted), requests_(requests) {}
+    bool IsAndroid() const override { return api_ > 0; }
+    int ApiLevel() const override { return api_; }
+    bool HasNotificationPermission() const override { return granted_; }
+    void RequestNotificationPermission(int code) override {
+        EXPECT_EQ(code, 123);
+        ++*requests_;
+    }
+
+private:
+    int api_;
+    bool granted_;
+    int* requests_;
+};
+
+TEST_F(Remote, TheNotificationPermissionIsAskedForOnNewerAndroidOnly) {
+    struct Case {
+        int api;
+        bool granted;
+        int requests;
+    } cases[] = {{0, false, 0}, {32, false, 0}, {33, false, 1}, {34, true, 0}};
+    for (const auto& c : cases) {
+        TearDown();
+        SetUp();
+        int requests = 0;
+        Engine::Services::Use(
+            nullptr, std::make_unique<Engine::Services::LocalAppServices>(RemoteFile("{}")),
+            std::make_unique<FakeAndroid>(c.api, c.granted, &requests));
+        firebase = Engine::World::Get().CreateObject("F")->AddComponent<FireBaseManager>();
+        Run(1);
+        EXPECT_TRUE(Engine::Services::App().AnalyticsCollectionEnabled());
+        EXPECT_EQ(requests, c.requests) << "API " << c.api;
+    }
 }
 
 TEST_F(Remote, TheBannerKindReachesEarlyAndLateReceivers) {
