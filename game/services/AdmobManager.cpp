@@ -224,8 +224,10 @@ void AdmobManager::ShowInterstitialAd() {
 }
 
 void AdmobManager::CheckShowInterAd() {
+    ++deathsCounted_;
     ++countShowAd;
     if (countShowAd >= 3) {
+        Log("Death " + std::to_string(deathsCounted_) + " of the run: an interstitial is due.");
         ShowInterstitialAd();
         countShowAd = 0;
     }

@@ -79,5 +79,6 @@ private:
     std::shared_ptr<Engine::Services::FullScreenAd> interstitialAd_, rewardedAd_, appOpenAd_;
     bool idsCopied_ = false;
     bool adsReady_ = false;
+    int deathsCounted_ = 0;  // for the log only
     int sceneHandler_ = 0;
 };

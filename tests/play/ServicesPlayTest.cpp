@@ -37,6 +37,9 @@ TEST_F(ServicesPlayTest, SimulatedAdsShowAnInterstitialOnEveryThirdDeath) {
         EXPECT_EQ(Count(log, "Showing interstitial ad."), deaths / 3);
         EXPECT_EQ(Count(log, "simulated ads: interstitial shown"), deaths / 3);
         EXPECT_EQ(Count(log, "Interstitial ad is not ready yet."), 0);
+        for (int death = 1; death <= deaths; ++death)
+            EXPECT_EQ(Count(log, "Death " + std::to_string(death) + " of the run"), death % 3 == 0)
+                << death;
         EXPECT_EQ(Count(log, "Banner view loaded an ad"), 1);
     }
 }
