@@ -21,6 +21,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Draw.h"
 #include "engine/render/Font.h"
+#include "engine/services/Services.h"
 #include "engine/ui/UIScript.h"
 #include "game/config/GameConfig.h"
 #include "game/config/GameLoader.h"
@@ -145,6 +146,7 @@ int GameRunner::Run() {
     // events they may need are given now.
     report_->onPlayStart = [this] { FeedInput(report_->playStart() + frameDt_); };
 
+    InstallServices(saveDir);
     auto& world = Engine::World::Get();
     if (!world.LoadSceneNow("PreLoader")) {
         std::fprintf(stderr, "beatrunner: the start-up scene cannot be loaded from %s\n",
@@ -180,9 +182,25 @@ int GameRunner::Run() {
     trace_.reset();
     report_.reset();
     world.Reset();
+    Engine::Services::Reset();
     Engine::Platform::Shutdown();
     Engine::Log::CloseFile();
     return status_;
+}
+
+void GameRunner::InstallServices(const std::string& saveDir) const {
+    // A player sees no advertising unless asked: the command line, then the saved setting.
+    Engine::Services::Setup setup;
+    std::string chosen = opt_.services.value_or(Engine::Settings::GetString("SERVICES", "none"));
+    if (!Engine::Services::ParseKind(chosen, &setup.kind))
+        Engine::Log::Warning("setting SERVICES \"" + chosen.substr(0, 32) +
+                             "\" is not none or simulated; the services are off");
+    setup.folder = saveDir;
+    // Nobody closes a full-screen ad in a headless run: it closes by itself.
+    if (opt_.headless) setup.autoCloseSeconds = 3;
+    Engine::Services::Install(setup);
+    Engine::Log::FileOnly("info",
+                          std::string("services: ") + Engine::Services::KindName(setup.kind));
 }
 
 void GameRunner::ApplySavedDisplay(Engine::Platform::Options& po) const {

@@ -46,6 +46,8 @@ private:
     double HeadlessFrameSeconds();
     void KeepPaceWithRecordedSound(double dt);
     void ShowErrorScreen(const std::string& message);
+    // Puts the online-service providers of this run in place.
+    void InstallServices(const std::string& saveDir) const;
     // The window as saved by the last run, with this run's command line over it.
     void ApplySavedDisplay(Engine::Platform::Options& po) const;
     void SaveDisplay() const;

@@ -48,6 +48,11 @@ std::string UsageText() {
   --window WxH, --fullscreen, --vsync on|off
                            the window for this run only (by default the size,
                            place, mode and vsync saved from the last run)
+  --services none|simulated
+                           online services and ads: none (no ads, the default) or
+                           the simulated ones, driven by services-ads.json and
+                           services-remote.json in the save folder (this run only;
+                           the saved setting SERVICES chooses otherwise)
   --help, --version
 )";
 }
@@ -150,6 +155,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return fail("--window needs WxH (for example 1280x720)");
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);
+        } else if (a == "--services") {
+            if (!value(v) || (v != "none" && v != "simulated"))
+                return fail("--services needs none or simulated");
+            o.services = v;
         } else if (a == "--vsync") {
             if (!value(v) || (v != "on" && v != "off")) return fail("--vsync needs on or off");
             o.vsync = v == "on";

@@ -36,6 +36,8 @@ struct Options {
     std::optional<int> windowWidth, windowHeight;
     bool fullscreen = false;
     std::optional<bool> vsync;
+    // "none" or "simulated"; unset: the saved SERVICES setting, else none.
+    std::optional<std::string> services;
     bool help = false, version = false;
 };
 

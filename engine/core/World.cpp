@@ -352,7 +352,8 @@ struct PhaseModules {
 // Which module's hook runs in which phase of the frame, in order.
 const PhaseModules kFramePhases[] = {
     // The frame's input state first, then fetches completed, then an empty draw list.
-    {FramePhase::BeginFrame, {FrameModule::Input, FrameModule::Audio, FrameModule::Render}},
+    {FramePhase::BeginFrame,
+     {FrameModule::Input, FrameModule::Audio, FrameModule::Services, FrameModule::Render}},
     // The input due by the fixed step, before anything runs in it.
     {FramePhase::BeginFixedStep, {FrameModule::Input}},
     // Transforms moved by code reach their bodies, the bodies step.
@@ -361,10 +362,10 @@ const PhaseModules kFramePhases[] = {
     // The run is recorded as the step left it, then the contact messages go out.
     {FramePhase::AfterPhysics, {FrameModule::Recorder, FrameModule::Physics}},
     // Interface events before the components' updates.
-    {FramePhase::Update, {FrameModule::Interface}},
+    {FramePhase::Update, {FrameModule::Services, FrameModule::Interface}},
     // Tweens after the late updates, so both land in the frame that is drawn.
     {FramePhase::LateUpdate, {FrameModule::Tween}},
-    {FramePhase::Render, {FrameModule::Render, FrameModule::Interface}},
+    {FramePhase::Render, {FrameModule::Render, FrameModule::Interface, FrameModule::Services}},
     {FramePhase::EndFrame, {FrameModule::Recorder}},
 };
 

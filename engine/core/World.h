@@ -26,6 +26,7 @@ enum class FrameModule {
     Tween,
     Render,
     Recorder,  // the executable's record of the run (the play trace)
+    Services,  // online-service completions and what the simulated ads draw
 };
 
 // The phases of the frame in which systems are called, in the order they come.

@@ -221,6 +221,11 @@ Vec2 pointerPosition() { return St().position; }
 bool pointerIsTouch() { return St().touch; }
 bool pointerKnown() { return St().pointerSeen; }
 float scrollDelta() { return St().scroll; }
+void ConsumeFrame() {
+    for (auto& b : St().keys) b.down = b.up = false;
+    St().pointer.down = St().pointer.up = false;
+    St().scroll = 0;
+}
 
 bool StepKey(Key k) { return StepState(k).held; }
 bool StepKeyDown(Key k) { return StepState(k).down; }

@@ -97,6 +97,9 @@ bool pointerIsTouch();
 bool pointerKnown();
 // Scroll wheel this frame (positive away from the player).
 float scrollDelta();
+// Something drawn over everything (a full-screen ad) took this frame's presses and
+// releases: the rest of the frame sees none.
+void ConsumeFrame();
 
 // The fixed-step view as of the current fixed step: held, pressed since the last
 // step, released since the last step, and the game time of the last press seen.

@@ -4,10 +4,10 @@
 
 TEST(OptionsTest, ParsesEveryKindOfValue) {
     std::string err;
-    auto o =
-        App::ParseOptions({"--headless", "--level", "3", "--practice", "--option", "Auto_Retry=off",
-                           "--screenshot", "a@b.png@2.5", "--window", "800x600", "--frames", "10"},
-                          &err);
+    auto o = App::ParseOptions(
+        {"--headless", "--level", "3", "--practice", "--option", "Auto_Retry=off", "--screenshot",
+         "a@b.png@2.5", "--window", "800x600", "--frames", "10", "--services", "simulated"},
+        &err);
     ASSERT_TRUE(o) << err;
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->seed, 1u);  // headless default
@@ -20,6 +20,8 @@ TEST(OptionsTest, ParsesEveryKindOfValue) {
     EXPECT_DOUBLE_EQ(o->screenshots[0].seconds, 2.5);
     EXPECT_EQ(o->windowWidth, 800);
     EXPECT_EQ(*o->frames, 10);
+    EXPECT_EQ(o->services, "simulated");
+    EXPECT_FALSE(App::ParseOptions({}, &err)->services);  // the saved setting decides
 }
 
 TEST(OptionsTest, RejectsBadArguments) {
@@ -31,6 +33,8 @@ TEST(OptionsTest, RejectsBadArguments) {
                                                            {"--screenshot", "shot.png"},
                                                            {"--window", "12x"},
                                                            {"--vsync", "sometimes"},
+                                                           {"--services", "all"},
+                                                           {"--services"},
                                                            {"--bogus"}}) {
         std::string err;
         EXPECT_FALSE(App::ParseOptions(args, &err)) << args[0];

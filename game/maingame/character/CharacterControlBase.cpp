@@ -29,6 +29,7 @@
 #include "game/maingame/level/LevelController.h"
 #include "game/maingame/level/WallControl.h"
 #include "game/model/GameManager.h"
+#include "game/services/AdmobManager.h"
 
 namespace Bontu::MainGame {
 
@@ -38,9 +39,6 @@ using Config::EventsConfig;
 using Config::GameConfig;
 using Engine::Vec2;
 using Engine::Vec3;
-
-int CharacterControlBase::countShowAd = 0;
-std::function<void()> CharacterControlBase::showInterstitialAd;
 
 CharacterControlBase::CharacterControlBase(const CharacterControlBase& o)
     : Engine::Component(o),
@@ -411,11 +409,8 @@ void CharacterControlBase::GameoverEvent() {
 void CharacterControlBase::StartGameEvent() { startGame = true; }
 
 void CharacterControlBase::OnDie(std::function<void()> finished) {
-    ++countShowAd;
-    if (countShowAd >= 3) {
-        if (showInterstitialAd) showInterstitialAd();
-        countShowAd = 0;
-    }
+    // The ads manager counts deaths over the whole run toward the next interstitial.
+    if (auto* ads = AdmobManager::instance) ads->CheckShowInterAd();
     StartCoroutine(OnDieAsync(std::move(finished), 1));
 }
 

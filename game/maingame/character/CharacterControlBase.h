@@ -144,10 +144,6 @@ public:
     Engine::Vec2 upVectorNow() const { return upVector; }
     Engine::Rigidbody2D* GetRigidbody();
 
-    // Deaths counted toward the next interstitial advertisement; the hook shows one.
-    static int countShowAd;
-    static std::function<void()> showInterstitialAd;
-
 protected:
     virtual void DisposeCharacter(const GroupPtr& data);
     virtual void ApplyCharacter(const GroupPtr& data);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/maingame/character/Avatar.h"
+#include "game/services/AdmobManager.h"
 #include "tests/game/maingame/character/CharacterFixture.h"
 
 namespace CharacterTest {
@@ -126,17 +127,20 @@ TEST_F(Control, OnDieFinishesAfterASecondAndEveryThirdDeathAsksForAnAdvert) {
     Floor(-5, 5);
     MakeCube({0, 0.5f, 0});
     Frame();
-    int adverts = 0, finished = 0;
-    CharacterControlBase::countShowAd = 0;
-    CharacterControlBase::showInterstitialAd = [&] { ++adverts; };
-    for (int i = 0; i < 3; ++i) cube->OnDie([&] { ++finished; });
-    EXPECT_EQ(adverts, 1);
-    EXPECT_EQ(CharacterControlBase::countShowAd, 0);
+    auto* ads = Engine::World::Get().CreateObject("Ads")->AddComponent<AdmobManager>();
+    int finished = 0, counted[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        cube->OnDie([&] { ++finished; });
+        counted[i] = ads->countShowAd;
+    }
+    // The third death is the ads manager's turn for an interstitial: its count starts again.
+    EXPECT_EQ(counted[0], 1);
+    EXPECT_EQ(counted[1], 2);
+    EXPECT_EQ(counted[2], 0);
     Seconds(0.9);
     EXPECT_EQ(finished, 0);
     Seconds(0.2);
     EXPECT_EQ(finished, 3);
-    CharacterControlBase::showInterstitialAd = nullptr;
 }
 
 TEST_F(Control, BoostLeavesFadingCopiesButNoneAfterGameOver) {
