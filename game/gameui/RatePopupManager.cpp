@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
 #include "game/gameui/RatePopUpUI.h"
+#include "game/services/FireBaseManager.h"
 
 BR_REGISTER_COMPONENT(RatePopupManager)
 
@@ -14,10 +15,16 @@ void RatePopupManager::OnEnable() {
 
 bool RatePopupManager::CountVisit() {
     namespace Settings = Engine::Settings;
-    Engine::Log::Info("RatePopupManager " + std::to_string(countOpenSceenShowPopupRateInGame));
+    auto* services = FireBaseManager::instance;
+    const int inGame = services ? services->GetCountOpenSceenShowPopupRateInGame()
+                                : countOpenSceenShowPopupRateInGameWithoutServices;
+    Engine::Log::Info("RatePopupManager " + std::to_string(inGame));
     if (Settings::GetInt(HasShownRatePopupKey, 0) > 0) return false;
-    if (countOpenSceenShowPopupRateInGame == 0) {
-        countOpenSceenShowPopupRateInGame = 1;
+    if (inGame == 0) {
+        if (services)
+            services->SetCountOpenSceenShowPopupRateInGame(1);
+        else
+            countOpenSceenShowPopupRateInGameWithoutServices = 1;
         return false;
     }
     const bool first = Settings::GetInt(FirstOpenKey, 0) == 0;
@@ -29,14 +36,14 @@ bool RatePopupManager::CountVisit() {
     auto show = [this] {
         if (auto* ui = ratePopUpUI.get()) ui->Show();
     };
-    if (first && count >= countOpenSceenShowPopupRateFirstOpen) {
+    if (first && count >= FireBaseManager::RateFirstOpen()) {
         show();
         Settings::SetInt(HomeVisitCountKey, 0);
         Settings::SetInt(FirstOpenKey, 1);
         Settings::Save();
         return true;
     }
-    if (count >= countOpenSceenShowPopupRate) {
+    if (count >= FireBaseManager::RateInterval()) {
         show();
         Settings::SetInt(HomeVisitCountKey, 0);
         Settings::Save();

@@ -14,11 +14,10 @@ public:
     static inline const std::string HasShownRatePopupKey = "HasShownRatePopup";
     static inline const std::string FirstOpenKey = "FirstOpen";
 
-    // Visit counts at which the prompt shows (remote configuration may change them) and
-    // the flag that keeps the first home visit of each run from being counted.
-    static inline int countOpenSceenShowPopupRateFirstOpen = 3;
-    static inline int countOpenSceenShowPopupRate = 5;
-    static inline int countOpenSceenShowPopupRateInGame = 0;
+    // The visit counts at which the prompt shows come from remote configuration
+    // (FireBaseManager), and so does the flag that keeps the first home visit of each run
+    // from being counted; without that manager the flag is kept here.
+    static inline int countOpenSceenShowPopupRateInGameWithoutServices = 0;
 
     Engine::Ref<RatePopUpUI> ratePopUpUI;
     BR_COMPONENT(RatePopupManager, Engine::Component, ratePopUpUI)

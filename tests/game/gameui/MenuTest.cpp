@@ -24,6 +24,7 @@
 #include "game/gameui/TutorialControl.h"
 #include "game/gameui/UIClickable.h"
 #include "game/mainmenu/Character.h"
+#include "game/services/FireBaseManager.h"
 #include "game/utilities/LinkOpener.h"
 
 namespace {
@@ -37,9 +38,7 @@ class MenuTest : public GameUITest {
 protected:
     void SetUp() override {
         GameUITest::SetUp();
-        RatePopupManager::countOpenSceenShowPopupRateInGame = 0;
-        RatePopupManager::countOpenSceenShowPopupRateFirstOpen = 3;
-        RatePopupManager::countOpenSceenShowPopupRate = 5;
+        RatePopupManager::countOpenSceenShowPopupRateInGameWithoutServices = 0;
         ASSERT_TRUE(Bontu::Config::GameLoader::LoadConfiguration());
         auto& gm = GameManager::Instance();
         gm.settingData.options = GameConfig::gameDataConfig->options;
@@ -80,10 +79,15 @@ TEST_F(MenuTest, HomeVisitsShowTheRatingPromptAtTheThresholds) {
                                         false}));
     EXPECT_EQ(Settings::GetInt(RatePopupManager::FirstOpenKey), 1);
     EXPECT_EQ(Settings::GetInt(RatePopupManager::HomeVisitCountKey), 2);
-    // A regular threshold below the first one shows there and leaves FirstOpen unset.
+    // A regular threshold below the first one, from remote configuration, shows there and
+    // leaves FirstOpen unset; the services' own per-run flag holds back the first visit.
     Settings::SetInt(RatePopupManager::FirstOpenKey, 0);
     Settings::SetInt(RatePopupManager::HomeVisitCountKey, 0);
-    RatePopupManager::countOpenSceenShowPopupRate = 2;
+    auto* services = World::Get().CreateObject("Services")->AddComponent<FireBaseManager>();
+    ASSERT_EQ(FireBaseManager::instance, services);
+    services->countOpenSceenShowPopupRate = 2;
+    EXPECT_FALSE(manager->CountVisit());
+    EXPECT_EQ(services->GetCountOpenSceenShowPopupRateInGame(), 1);
     EXPECT_FALSE(manager->CountVisit());
     EXPECT_TRUE(manager->CountVisit());
     EXPECT_EQ(Settings::GetInt(RatePopupManager::FirstOpenKey), 0);
