@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/InputScript.h"
+
 namespace Solver {
 
 namespace {
@@ -170,8 +172,9 @@ std::vector<Event> Events(const Input& p) {
     return events;
 }
 
-// `p` with event e at t, or false where t comes closer than the gap to a neighbour. A down
-// moved to less than a tap before its up pushes the up along: the press stays a tap long.
+// `p` with event e at t, or false where that brings an event closer than the gap to the
+// one before it. A press moved carries its release along, so the hold keeps its length
+// (a player pressing late lets go late); a release moves alone, changing the hold.
 bool Moved(const Input& p, Event e, double t, const Settings& s, Input& q) {
     const size_t i = e.press;
     q = p;
@@ -182,7 +185,7 @@ bool Moved(const Input& p, Event e, double t, const Settings& s, Input& q) {
         if (t <= 0) return false;
         if (i > 0 && t < p[i - 1].up + s.gap - 1e-6) return false;
         q[i].down = t;
-        if (!q[i].held() && q[i].up < t + s.tap - 1e-6) q[i].up = Ms(t + s.tap);
+        if (!p[i].held()) q[i].up = Ms(t + (p[i].up - p[i].down));
     }
     return i + 1 >= p.size() || q[i].up <= p[i + 1].down - s.gap + 1e-6;
 }
@@ -259,10 +262,10 @@ Measured MeasureOne(const BatchRunner& run, const Input& p, Event e, const Setti
     return {w, sides[0].open, sides[1].open, p};
 }
 
-// Moves event e to the middle step of its window; true when it moved. A side that
-// completed as far as was measured counts as reaching that far from the other side, so
-// the place does not creep outwards from pass to pass.
-bool Centre(Input& p, Event e, const Measured& m, const Settings& s) {
+// Moves event e to the middle step of its window unless it is within `slack` steps of
+// it; true when it moved. A side that completed as far as was measured counts as reaching
+// that far from the other side, so the place does not creep outwards from pass to pass.
+bool Centre(Input& p, Event e, const Measured& m, const Settings& s, int slack) {
     if (m.lowOpen && m.highOpen) return false;  // the event hardly matters: left alone
     int first = StepOf(m.window.earliest, s.step) + 1;
     int last = StepOf(m.window.latest, s.step);
@@ -270,9 +273,11 @@ bool Centre(Input& p, Event e, const Measured& m, const Settings& s) {
     if (m.lowOpen) first = last - kFarthest;
     // The middle step; of two middle steps the later one, whose middle lies half a step
     // after the window's centre.
-    double middle = InStep((first + last + 1) / 2, s.step);
+    const int k = (first + last + 1) / 2;
     Input q;
-    if (std::fabs(middle - TimeOf(p, e)) < 1e-6 || !Moved(p, e, middle, s, q)) return false;
+    if (std::abs(k - StepOf(TimeOf(p, e), s.step)) <= slack ||
+        !Moved(p, e, InStep(k, s.step), s, q))
+        return false;
     p = std::move(q);
     return true;
 }
@@ -296,13 +301,16 @@ std::vector<Window> Windows(const BatchRunner& run, Input& presses, const Settin
         done[i] = true;
     };
     // Moving one event can move the windows of the others, so the events are centred
-    // again until none moves (a few passes at most).
+    // again until none moves (a few passes at most). Once each is in the middle of its
+    // window, a neighbour's move that shifts the middle by one step leaves it be: it
+    // stays within a step of the middle, and the passes end.
     constexpr int kPasses = 4;
     for (int pass = 0; pass < (centre ? kPasses : 1); ++pass) {
         bool moved = false;
         for (size_t i = 0; i < events.size(); ++i) {
             measure(i);
-            if (centre && Centre(presses, events[i], measured[i], settings)) moved = true;
+            if (centre && Centre(presses, events[i], measured[i], settings, pass == 0 ? 0 : 1))
+                moved = true;
         }
         if (!moved) break;
     }
@@ -345,39 +353,29 @@ std::string ReplayText(const Input& presses, const std::string& header) {
     return text;
 }
 
-bool ParseReplay(const std::string& text, Input& out, std::string* error) {
+bool ParseReplay(const std::string& text, const std::string& source, Input& out,
+                 std::string* error) {
+    std::vector<App::InputEvent> events;
+    if (!App::ParseInputScript(text, source, events, error)) return false;
     out.clear();
-    std::istringstream in(text);
-    std::string line;
-    int lineNo = 0;
-    double last = 0;
-    auto fail = [&](const std::string& what) {
-        if (error) *error = "line " + std::to_string(lineNo) + ": " + what;
-        out.clear();
-        return false;
-    };
-    while (std::getline(in, line)) {
-        ++lineNo;
-        auto hash = line.find('#');
-        if (hash != std::string::npos) line.resize(hash);
-        std::istringstream ls(line);
-        std::string t, what, extra;
-        if (!(ls >> t)) continue;
-        char* end = nullptr;
-        double time = std::strtod(t.c_str(), &end);
-        if (!(ls >> what) || (ls >> extra) || !end || *end != '\0' || !std::isfinite(time) ||
-            time < 0 || (what != "down" && what != "up"))
-            return fail("expected \"<seconds> down\" or \"<seconds> up\"");
-        if (time < last) return fail("times must not go back");
-        last = time;
+    for (const auto& e : events) {
         bool holding = !out.empty() && out.back().held();
-        if (what == "down") {
-            if (holding) return fail("a press before the last one is released");
-            out.push_back({time});
-        } else {
-            if (!holding) return fail("a release with no press");
-            out.back().up = time;
+        const char* problem = nullptr;
+        if (e.down && holding) problem = "a press before the last one is released";
+        if (!e.down && !holding) problem = "a release with no press";
+        if (problem) {
+            if (error) {
+                char at[32];
+                std::snprintf(at, sizeof at, "%.3f", e.time);
+                *error = source + ": at " + at + " s: " + problem;
+            }
+            out.clear();
+            return false;
         }
+        if (e.down)
+            out.push_back({e.time});
+        else
+            out.back().up = e.time;
     }
     return true;
 }

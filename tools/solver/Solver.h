@@ -59,7 +59,9 @@ Outcome Solve(const BatchRunner& run, const Settings& settings);
 // Where one input event may go: the level is completed, every other event staying where
 // it is, for every time in (earliest, latest]. An event acts on the first fixed step at or
 // after its time, so the ends fall on fixed steps counted from the start of play. A press
-// moved later than a tap before its release carries the release along.
+// moved carries its release along (the hold keeps its length); a release moves alone.
+// Completing means completing with the jumps of the input as it stands: a release moved
+// into a jump the input does not make is outside its window.
 struct Window {
     size_t press = 0;
     bool release = false;  // the press's up event, else its down
@@ -74,9 +76,10 @@ int StepOf(double t, double step);
 
 // Measures each event's window by moving it one fixed step at a time earlier and later
 // and replaying, never closer than `gap` to its neighbours. With centre set, each event,
-// in order, is first moved to the middle of its window (presses are changed in place); the
-// windows returned are measured once all events have their final places: each is centred
-// again until none moves.
+// in order, is first moved to the middle of its window (presses are changed in place), and
+// centred again, pass after pass, until each lies within a fixed step of the middle of its
+// window as the others now stand. The windows returned are measured on the final input;
+// none when the input does not complete the level.
 std::vector<Window> Windows(const BatchRunner& run, Input& presses, const Settings& settings,
                             bool centre);
 
@@ -88,10 +91,12 @@ int TooClose(const Input& presses, double gap);
 // line), with a comment header.
 std::string ReplayText(const Input& presses, const std::string& header);
 
-// Reads a replay's presses: "<t> down" and "<t> up" lines, "#" comments. A down with no
-// up after it is held to the end. False, with the line in `error`, for a line that is not
-// an event or events out of order.
-bool ParseReplay(const std::string& text, Input& out, std::string* error);
+// Reads a replay's presses as the game reads its input ("<t> down" and "<t> up" lines,
+// "#" comments); a down with no up after it is held to the end. False, with where and
+// what in `error`, for text the game refuses, a press while one is held or a release
+// with no press.
+bool ParseReplay(const std::string& text, const std::string& source, Input& out,
+                 std::string* error);
 
 // Reads the end of a run from its trace text and the summary line of its output.
 RunResult ParseRun(const std::string& trace, const std::string& output);

@@ -209,7 +209,7 @@ int main(int argc, char** argv) {
         Solver::Input presses;
         std::string error;
         std::ifstream in(c.check);
-        if (!in || !Solver::ParseReplay(ReadAll(c.check), presses, &error)) {
+        if (!in || !Solver::ParseReplay(ReadAll(c.check), c.check, presses, &error)) {
             std::cerr << "solver: cannot read " << c.check << (error.empty() ? "" : ": ") << error
                       << "\n";
             fs::remove_all(c.work);

@@ -118,8 +118,12 @@ std::pair<double, double> WindowByScan(const ShipCourse& course, const Input& pr
     auto at = [&](int k) {
         Input q = presses;
         double t = (k - 0.5) * kStep;
-        (up ? q[i].up : q[i].down) = t;
-        if (!up && q[i].up < t + s.tap - 1e-6) q[i].up = t + s.tap;
+        if (up) {
+            q[i].up = t;
+        } else {  // the press moves with its release
+            q[i].up += t - q[i].down;
+            q[i].down = t;
+        }
         if (Solver::TooClose(q, s.gap) >= 0) return false;
         return course.Play(q).completed;
     };
@@ -231,7 +235,9 @@ TEST(SolverTest, CentresEveryPressAndReleaseOfAHoldInItsWindow) {
         EXPECT_NEAR(w.earliest, earliest, 1e-9);
         EXPECT_NEAR(w.latest, latest, 1e-9);
         EXPECT_NEAR(w.at, e ? presses[0].up : presses[0].down, 1e-12);
-        EXPECT_LE(std::fabs(w.at - (w.earliest + w.latest) / 2), kStep / 2 + 1e-9);
+        // The press and the release move each other's windows: each ends within a step of
+        // its middle step.
+        EXPECT_LE(std::fabs(w.at - (w.earliest + w.latest) / 2), 1.5 * kStep + 1e-9);
         EXPECT_GE(w.width(), 0.1);
     }
     EXPECT_TRUE(course.Play(presses).completed);
@@ -239,42 +245,53 @@ TEST(SolverTest, CentresEveryPressAndReleaseOfAHoldInItsWindow) {
 
 TEST(SolverTest, CentresEachEventInItsWindowAndReportsTheWindows) {
     // A press and a release act on the first fixed step at or after them: the course
-    // sees the step's end. Each event must act inside its own window; the last release
+    // sees the step's end. Each press must act inside its window and be held for a time
+    // inside its own range, as a jump whose height grows with the hold; the last hold
     // does not matter.
     struct Window {
         double earliest, latest;
     };
-    const std::vector<Window> windows = {
-        {1.50, 1.70}, {1.90, 2.10}, {2.50, 2.62}, {2.70, 3.00}, {4.20, 4.40}};
+    const std::vector<Window> downs = {{1.50, 1.70}, {2.50, 2.62}, {4.20, 4.40}};
+    const std::vector<Window> holds = {{0.10, 0.30}, {0.06, 0.40}, {0, 100}};
+    auto acts = [](double t) { return Solver::StepOf(t, kStep) * kStep; };
     const Solver::Settings s;
     auto play = [&](const Input& presses) {
         Solver::RunResult r;
         r.ok = true;
-        r.completed = presses.size() == 3;
-        for (size_t e = 0; r.completed && e < windows.size(); ++e) {
-            const Press& p = presses[e / 2];
-            double acts = Solver::StepOf(e % 2 ? p.up : p.down, kStep) * kStep;
-            r.completed = acts > windows[e].earliest + 1e-9 && acts <= windows[e].latest + 1e-9;
+        r.completed = presses.size() == downs.size();
+        for (size_t i = 0; r.completed && i < downs.size(); ++i) {
+            double down = acts(presses[i].down), hold = acts(presses[i].up) - down;
+            r.completed = down > downs[i].earliest + 1e-9 && down <= downs[i].latest + 1e-9 &&
+                          hold > holds[i].earliest + 1e-9 && hold <= holds[i].latest + 1e-9;
         }
         if (!r.completed) r.deathTime = 1;
         return r;
     };
     // As a search leaves them: at the late edge of each window.
-    Input presses = {{1.70, 2.10}, {2.62, 3.00}, {4.40, 4.46}};
+    Input presses = {{1.70, 2.00}, {2.62, 3.02}, {4.40, 4.46}};
     auto measured = Solver::Windows(RunnerOf(play), presses, s, true);
     ASSERT_EQ(measured.size(), 6u);
-    for (size_t e = 0; e < windows.size(); ++e) {
+    for (size_t e = 0; e < measured.size(); ++e) {
         SCOPED_TRACE(e);
         const Press& p = presses[e / 2];
-        EXPECT_NEAR(measured[e].earliest, windows[e].earliest, 1e-9);
-        EXPECT_NEAR(measured[e].latest, windows[e].latest, 1e-9);
+        EXPECT_EQ(measured[e].press, e / 2);
+        EXPECT_EQ(measured[e].release, e % 2 == 1);
         double at = e % 2 ? p.up : p.down;
         EXPECT_NEAR(measured[e].at, at, 1e-12);
-        EXPECT_LE(std::fabs(at - (windows[e].earliest + windows[e].latest) / 2), kStep / 2 + 1e-9);
+        if (e == 5) break;  // the last release is measured below
+        // A release's window is its hold's range from where the press acts.
+        Window w =
+            e % 2 ? Window{acts(p.down) + holds[e / 2].earliest, acts(p.down) + holds[e / 2].latest}
+                  : downs[e / 2];
+        EXPECT_NEAR(measured[e].earliest, w.earliest, 1e-9);
+        EXPECT_NEAR(measured[e].latest, w.latest, 1e-9);
+        EXPECT_LE(std::fabs(at - (w.earliest + w.latest) / 2), kStep / 2 + 1e-9);
     }
     // The last release completes wherever it goes: it keeps a press's distance and stays
     // where the first centring put it.
-    EXPECT_GE(presses[2].up, presses[2].down + s.gap);
+    const double first = measured[5].earliest + kStep / 2;  // the earliest release tried
+    EXPECT_GE(first, presses[2].down + s.gap - 1e-9);
+    EXPECT_LT(first - kStep, presses[2].down + s.gap);
     ExpectPlayable(presses, s);
     auto again = presses;
     Solver::Windows(RunnerOf(play), again, s, true);
@@ -282,6 +299,26 @@ TEST(SolverTest, CentresEachEventInItsWindowAndReportsTheWindows) {
     // Measuring without centring leaves the events where they are.
     Solver::Windows(RunnerOf(play), again, s, false);
     EXPECT_EQ(again, presses);
+}
+
+TEST(SolverTest, WindowsCountOnlyRunsWithTheJumpsOfTheInput) {
+    // A jump made on landing while the input is still held: the release must come
+    // before 1.4 s, though holding on to 1.6 s still completes the level.
+    auto play = [](const Input& presses) {
+        Solver::RunResult r;
+        r.ok = true;
+        r.completed = presses.size() == 1 && presses[0].up <= 1.6;
+        r.jumps = r.completed && presses[0].up > 1.4 ? 2 : 1;
+        if (!r.completed) r.deathTime = 2;
+        return r;
+    };
+    Input presses = {{1.01, 1.21}};
+    auto w = Solver::Windows(RunnerOf(play), presses, Solver::Settings{}, false);
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_NEAR(w[1].latest, 1.40, 1e-9);
+    // An input that does not complete the level has no windows.
+    Input none;
+    EXPECT_TRUE(Solver::Windows(RunnerOf(play), none, Solver::Settings{}, true).empty());
 }
 
 TEST(SolverTest, ReadsDeathsAndCompletionFromATrace) {
@@ -306,23 +343,21 @@ TEST(SolverTest, ReplayTextHasADownAndAnUpLinePerPress) {
     std::string text = Solver::ReplayText({{1.0, 1.06}, {2.5, 3.25}, {4.0}}, "level 1");
     EXPECT_EQ(text, "# level 1\n1.000 down\n1.060 up\n2.500 down\n3.250 up\n4.000 down\n");
     Input back;
-    ASSERT_TRUE(Solver::ParseReplay(text, back, nullptr));
+    ASSERT_TRUE(Solver::ParseReplay(text, "replay", back, nullptr));
     EXPECT_EQ(back, (Input{{1.0, 1.06}, {2.5, 3.25}, {4.0}}));
 }
 
 TEST(SolverTest, RefusesAReplayThatIsNotPressesAndReleases) {
     const std::vector<std::pair<const char*, const char*>> bad = {
-        {"1 down\n2 down\n", "line 2: a press before the last one is released"},
-        {"1 up\n", "line 1: a release with no press"},
-        {"2 down\n1 up\n", "line 2: times must not go back"},
-        {"1 down\n\n1.5 upp\n", "line 3: expected \"<seconds> down\" or \"<seconds> up\""},
-        {"x down\n", "line 1: expected \"<seconds> down\" or \"<seconds> up\""},
-        {"1 down 2\n", "line 1: expected \"<seconds> down\" or \"<seconds> up\""},
+        {"1 down\n2 down\n", "r: at 2.000 s: a press before the last one is released"},
+        {"1 down\n1.5 up\n1.6 up\n", "r: at 1.600 s: a release with no press"},
+        {"2 down\n1 up\n", "r:2: times must not go back"},  // as the game reads it
+        {"1 down\n\n1.5 upp\n", "r:3: expected down or up, not \"upp\""},
     };
     for (auto [text, message] : bad) {
         Input out;
         std::string error;
-        EXPECT_FALSE(Solver::ParseReplay(text, out, &error)) << text;
+        EXPECT_FALSE(Solver::ParseReplay(text, "r", out, &error)) << text;
         EXPECT_EQ(error, message);
         EXPECT_TRUE(out.empty());
     }
