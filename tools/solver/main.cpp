@@ -210,8 +210,7 @@ int main(int argc, char** argv) {
         std::string error;
         std::ifstream in(c.check);
         if (!in || !Solver::ParseReplay(ReadAll(c.check), c.check, presses, &error)) {
-            std::cerr << "solver: cannot read " << c.check << (error.empty() ? "" : ": ") << error
-                      << "\n";
+            std::cerr << "solver: " << (error.empty() ? "cannot read " + c.check : error) << "\n";
             fs::remove_all(c.work);
             return 2;
         }
