@@ -255,8 +255,8 @@ int main(int argc, char** argv) {
     double least = 1e9;
     for (auto& w : windows) least = std::min(least, w.width());
     std::string header = "Replay of level " + std::to_string(c.level) +
-                         ", found by the level solver; every press and release sits in the middle "
-                         "of the times that complete the level (narrowest " +
+                         ", found by the level solver; every press and release sits within a fixed "
+                         "step of the middle of the times that complete the level (narrowest " +
                          std::to_string(static_cast<int>(std::lround(least * 100))) +
                          " hundredths of a second).\nOne press per line pair, times in game "
                          "seconds from the first start of play.";
