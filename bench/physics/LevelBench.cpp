@@ -6,16 +6,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "app/InputScript.h"
 #include "app/RunReport.h"
 #include "bench/HeadlessMain.h"
+#include "bench/LevelSetup.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
-#include "engine/core/Settings.h"
 #include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -24,72 +21,26 @@
 #include "engine/platform/Platform.h"
 #include "engine/render/Draw.h"
 #include "game/config/EventsConfig.h"
-#include "game/config/GameConfig.h"
-#include "game/config/GameLoader.h"
 #include "game/maingame/level/LevelController.h"
-#include "game/model/GameManager.h"
-#include "game/utilities/GameScenesLoader.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Json = nlohmann::ordered_json;
+using BenchLevel::BigMap;
+using BenchLevel::Temp;
 
 // Steps of play measured: level 1 ends a little after this, so every size plays the
 // same part of the same level.
 constexpr int kPlaySteps = 3400;
 
-fs::path Temp(const std::string& name) { return fs::temp_directory_path() / name; }
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// Map_1 with its objects repeated `times` along x, one map length apart.
-std::string BigMap(int times) {
-    Json map = Json::parse(ReadAll(fs::path(BR_PACKAGED_DATA) / "Maps/Map_1.json"));
-    float length = 0;
-    for (auto& c : map["children"])
-        if (c.contains("position")) length = std::max(length, c["position"][0].get<float>());
-    length += 20;
-    Json children = Json::array();
-    for (int k = 0; k < times; ++k)
-        for (auto c : map["children"]) {
-            if (c.contains("position"))
-                c["position"][0] = c["position"][0].get<float>() + length * k;
-            children.push_back(std::move(c));
-        }
-    map["children"] = std::move(children);
-    return map.dump();
-}
-
 // A data folder that is the packaged one with a bigger Map_1.
 std::string DataFolder(int times) {
     if (times == 1) return BR_PACKAGED_DATA;
-    fs::path dir = Temp("br_bench_level_x" + std::to_string(times));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "Maps");
-    fs::path data(BR_PACKAGED_DATA);
-    for (auto& e : fs::directory_iterator(data))
-        if (e.path().filename() != "Maps") fs::create_symlink(e.path(), dir / e.path().filename());
-    for (auto& e : fs::directory_iterator(data / "Maps"))
-        if (e.path().filename() != "Map_1.json")
-            fs::create_symlink(e.path(), dir / "Maps" / e.path().filename());
-    std::ofstream(dir / "Maps/Map_1.json") << BigMap(times);
-    return dir.string();
+    return BenchLevel::DataFolder("br_bench_level_x" + std::to_string(times), BigMap(times));
 }
 
 void ForgetTheRun(const std::string& data) {
-    Engine::World::Get().Reset();
-    Engine::Settings::Close();
-    Engine::Resources::SetDataRoot(data);
-    Engine::Resources::ClearCache();
-    Bontu::Config::GameLoader::ResetGameState();
-    fs::remove_all(Temp("br_bench_level_save"));
-    Engine::Settings::Open(Temp("br_bench_level_save").string());
+    BenchLevel::ForgetTheRun(data, Temp("br_bench_level_save"));
 }
 
 // Frames of play until kPlaySteps fixed steps have run or the level is complete.
@@ -126,18 +77,7 @@ void BM_LevelOneGameStep(benchmark::State& state) {
         auto report = std::make_unique<App::RunReport>();
         App::InputPlayer player(events);
         auto& world = Engine::World::Get();
-        world.LoadSceneNow("PreLoader");
-        bool opened = false;
-        for (int f = 0; f < 600 && !opened; ++f) {
-            if (Bontu::Config::GameLoader::startupDone() && world.sceneName() == "MainMenu") {
-                opened = true;
-                Bontu::Model::GameManager::Instance().levelData.SetLevel(0);
-                Bontu::Config::GameConfig::checkpoint = false;
-                Bontu::Utilities::GameScenesLoader::LoadMainGame(nullptr);
-            }
-            world.Frame(1.0 / 60);
-        }
-        for (int f = 0; f < 600 && !report->playStarted(); ++f) world.Frame(1.0 / 60);
+        BenchLevel::OpenLevelOne([&] { return report->playStarted(); });
         world.Frame(1.0 / 60);  // the first frame of play
         uint64_t step0 = clock.fixedStepCount;
         auto t0 = std::chrono::steady_clock::now();

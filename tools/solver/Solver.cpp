@@ -3,53 +3,104 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "app/InputScript.h"
 
 namespace Solver {
 
 namespace {
+
+double Ms(double t) { return std::round(t * 1000) / 1000; }
 
 struct Search {
     const BatchRunner& run;
     const Settings& s;
     Outcome out;
 
-    // Extends `presses` (which die at `death`) until the level is completed; false when
-    // no press in the window before the death gets further.
-    bool Extend(std::vector<double>& presses, double death) {
-        if (out.runs >= s.maxRuns) return false;
-        double earliest = presses.empty() ? 0.0 : presses.back() + s.minGap;
-        earliest = std::max(earliest, death - s.window);
-        std::vector<std::vector<double>> tries;
-        for (double t = death - s.step; t >= earliest - 1e-9; t -= s.step) {
+    // `presses` with one event more at each tried time from just before the death back
+    // to `from`; `add` puts the event at t.
+    template <class Add>
+    std::vector<Input> Tries(const Input& presses, double from, double death, Add add) const {
+        std::vector<Input> tries;
+        for (double t = death - s.step; t >= from - 1e-9; t -= s.step) {
             auto p = presses;
-            p.push_back(std::round(t * 1000) / 1000);
+            add(p, Ms(t));
             tries.push_back(std::move(p));
         }
+        return tries;
+    }
+
+    // Extends `presses` (which die at `death`) until the level is completed; false when
+    // no event in the window before the death gets further. A held press is released
+    // first; otherwise a tap is tried, and a press held from there only where no tap
+    // leads to the end.
+    bool Extend(Input& presses, double death) {
+        if (out.runs >= s.maxRuns) return false;
+        double from = death - s.window;
+        if (!presses.empty() && presses.back().held()) {
+            from = std::max(from, presses.back().down + s.gap);
+            return Follow(Tries(presses, from, death, [](Input& p, double t) { p.back().up = t; }),
+                          death, presses);
+        }
+        from = std::max(from, presses.empty() ? 0.0 : presses.back().up + s.gap);
+        const double tap = s.tap;
+        std::vector<double> tapReach;
+        if (Follow(Tries(presses, from, death,
+                         [tap](Input& p, double t) {
+                             p.push_back({t, Ms(t + tap)});
+                         }),
+                   death, presses, &tapReach))
+            return true;
+        if (out.runs >= s.maxRuns) return false;
+        // A hold that dies where the tap pressed with it dies made no difference before
+        // then, so releasing it earlier is that tap again: only the others are followed.
+        return Follow(Tries(presses, from, death, [](Input& p, double t) { p.push_back({t}); }),
+                      death, presses, nullptr, &tapReach);
+    }
+
+    // Plays the tries and follows the ones that survive longest, backtracking; on success
+    // `presses` holds the input that completes the level. `reach` receives each try's
+    // death time; a try that dies where `alike` says its counterpart did is not followed.
+    bool Follow(const std::vector<Input>& tries, double death, Input& presses,
+                std::vector<double>* reach = nullptr, const std::vector<double>* alike = nullptr) {
         if (tries.empty()) return false;
         auto results = run(tries);
         out.runs += static_cast<int>(tries.size());
+        if (reach) {
+            reach->clear();
+            for (const auto& r : results) reach->push_back(r.ok ? r.deathTime : -1);
+        }
         struct Option {
             size_t index;
             double reach;
         };
         std::vector<Option> options;
-        for (size_t i = 0; i < results.size(); ++i) {
+        for (size_t i = 0; i < results.size() && i < tries.size(); ++i) {
             const auto& r = results[i];
             if (!r.ok) continue;
+            if (alike && i < alike->size() && !r.completed &&
+                std::fabs((*alike)[i] - r.deathTime) < 1e-6)
+                continue;
             if (r.completed) {
                 presses = tries[i];
+                // Held to the end: released where the level was completed, when the run
+                // says where that was.
+                Press& last = presses.back();
+                if (last.held() && r.endTime >= 0)
+                    last.up = Ms(std::max(last.down + s.gap, r.endTime));
                 return true;
             }
             if (r.deathTime > death + s.step / 2) options.push_back({i, r.deathTime});
         }
-        // The outcomes that survive longest first. Presses with the same outcome can
-        // still differ later (a jump landing early leaves room for the next one), so
-        // each outcome is tried with its latest, earliest and middle press.
-        std::stable_sort(options.begin(), options.end(), [&](const Option& a, const Option& b) {
+        // The outcomes that survive longest first. Events with the same outcome can still
+        // differ later (a jump landing early leaves room for the next one), so each outcome
+        // is tried with its latest, earliest and middle event.
+        std::stable_sort(options.begin(), options.end(), [](const Option& a, const Option& b) {
             if (std::fabs(a.reach - b.reach) > 1e-6) return a.reach > b.reach;
-            return tries[a.index].back() > tries[b.index].back();
+            return a.index < b.index;  // the tries run from late to early
         });
         std::vector<Option> order;
         int outcomes = 0;
@@ -80,7 +131,7 @@ struct Search {
 
 Outcome Solve(const BatchRunner& run, const Settings& settings) {
     Search search{run, settings, {}};
-    std::vector<double> presses;
+    Input presses;
     auto first = run({presses});
     search.out.runs = 1;
     if (first.empty() || !first[0].ok) return search.out;
@@ -101,107 +152,232 @@ int StepOf(double t, double step) { return static_cast<int>(std::ceil(t / step -
 namespace {
 
 // A time inside fixed step k, halfway between its start and its end.
-double InStep(int k, double step) { return std::round((k - 0.5) * step * 1000) / 1000; }
+double InStep(int k, double step) { return Ms((k - 0.5) * step); }
 
-// Whether press i may stand at t: after the previous press is released, released
-// before the next one.
-bool Fits(const std::vector<double>& p, size_t i, double t, const Settings& s) {
-    if (t <= 0) return false;
-    if (i > 0 && t < p[i - 1] + s.hold + 0.005) return false;
-    if (i + 1 < p.size() && t + s.hold > p[i + 1] - 0.005) return false;
-    return true;
+// One event of the input: press i's down, or its up.
+struct Event {
+    size_t press;
+    bool release;
+};
+
+double TimeOf(const Input& p, Event e) { return e.release ? p[e.press].up : p[e.press].down; }
+
+// The events whose times a player chooses: every down, and the up of every press released.
+std::vector<Event> Events(const Input& p) {
+    std::vector<Event> events;
+    for (size_t i = 0; i < p.size(); ++i) {
+        events.push_back({i, false});
+        if (!p[i].held()) events.push_back({i, true});
+    }
+    return events;
 }
 
-// Measures press i's window: the run of fixed steps around its own in which it still
-// completes the level.
-Window MeasureOne(const BatchRunner& run, const std::vector<double>& p, size_t i,
-                  const Settings& s) {
-    const int k0 = StepOf(p[i], s.step);
-    constexpr int kChunk = 4;      // steps tried at once in each direction
-    constexpr int kFarthest = 40;  // a window wider than this needs no more measuring
-    int low = k0, high = k0;
-    bool lowOpen = true, highOpen = true;
-    for (int d = 1; (lowOpen || highOpen) && d <= kFarthest; d += kChunk) {
-        std::vector<std::vector<double>> tries;
+// `p` with event e at t, or false where that brings an event closer than the gap to the
+// one before it. A press moved carries its release along, so the hold keeps its length
+// (a player pressing late lets go late); a release moves alone, changing the hold.
+bool Moved(const Input& p, Event e, double t, const Settings& s, Input& q) {
+    const size_t i = e.press;
+    q = p;
+    if (e.release) {
+        if (t < p[i].down + s.gap - 1e-6) return false;
+        q[i].up = t;
+    } else {
+        if (t <= 0) return false;
+        if (i > 0 && t < p[i - 1].up + s.gap - 1e-6) return false;
+        q[i].down = t;
+        if (!p[i].held()) q[i].up = Ms(t + (p[i].up - p[i].down));
+    }
+    return i + 1 >= p.size() || q[i].up <= p[i + 1].down - s.gap + 1e-6;
+}
+
+constexpr int kFarthest = 40;  // a side that completes this many steps out needs no more measuring
+
+struct Measured {
+    Window window;
+    bool lowOpen = false, highOpen = false;  // the side completed as far as was measured
+    Input at;                                // the input it was measured on
+};
+
+// What the window of an event asks of a run: the level completed with the jumps of the
+// input as it stands, so a release held on into a jump the input does not make is outside
+// its window.
+struct Goal {
+    int jumps = 0;
+    bool Met(const RunResult& r) const { return r.completed && r.jumps == jumps; }
+};
+
+// Measures event e's window: the run of fixed steps around its own in which it still
+// meets the goal. Each side grows a few steps at a time; with the window measured before
+// (`before`), the first batch tries each side out to one step past that window's edge.
+Measured MeasureOne(const BatchRunner& run, const Input& p, Event e, const Settings& s,
+                    const Goal& goal, const Measured* before) {
+    const int k0 = StepOf(TimeOf(p, e), s.step);
+    constexpr int kChunk = 4;  // steps tried at once in each direction
+    struct Side {
+        int sign;
+        int reach = 0;  // steps out that meet the goal, all of them up to here
+        bool open = true;
+        int want = kChunk;
+    };
+    Side sides[2] = {{-1}, {1}};
+    if (before) {
+        int first = StepOf(before->window.earliest, s.step) + 1;
+        int last = StepOf(before->window.latest, s.step);
+        sides[0].want = std::clamp(k0 - first + 1, 1, kFarthest);
+        sides[1].want = std::clamp(last - k0 + 1, 1, kFarthest);
+    }
+    auto active = [](const Side& side) { return side.open && side.reach < kFarthest; };
+    while (active(sides[0]) || active(sides[1])) {
+        std::vector<Input> tries;
         std::vector<int> steps;
-        for (int side : {-1, 1}) {
-            if ((side < 0 && !lowOpen) || (side > 0 && !highOpen)) continue;
-            for (int j = 0; j < kChunk; ++j) {
-                int k = k0 + side * (d + j);
-                double t = InStep(k, s.step);
-                if (!Fits(p, i, t, s)) break;
-                auto q = p;
-                q[i] = t;
+        for (Side& side : sides) {
+            if (!active(side)) continue;
+            for (int d = side.reach + 1; d <= std::min(side.reach + side.want, kFarthest); ++d) {
+                int k = k0 + side.sign * d;
+                Input q;
+                if (!Moved(p, e, InStep(k, s.step), s, q)) break;
                 tries.push_back(std::move(q));
                 steps.push_back(k);
             }
         }
         auto results = tries.empty() ? std::vector<RunResult>{} : run(tries);
-        // Each direction grows while its steps complete, one after the other.
-        for (int side : {-1, 1}) {
-            bool& open = side < 0 ? lowOpen : highOpen;
-            int& edge = side < 0 ? low : high;
-            if (!open) continue;
-            for (int j = 0; j < kChunk && open; ++j) {
-                int k = k0 + side * (d + j);
-                auto it = std::find(steps.begin(), steps.end(), k);
+        // Each direction grows while its steps meet the goal, one after the other.
+        for (Side& side : sides) {
+            if (!active(side)) continue;
+            const int until = std::min(side.reach + side.want, kFarthest);
+            for (int d = side.reach + 1; d <= until; ++d) {
+                auto it = std::find(steps.begin(), steps.end(), k0 + side.sign * d);
                 size_t at = static_cast<size_t>(it - steps.begin());
-                if (it == steps.end() || at >= results.size() || !results[at].completed)
-                    open = false;
-                else
-                    edge = k;
+                if (it == steps.end() || at >= results.size() || !goal.Met(results[at])) {
+                    side.open = false;
+                    break;
+                }
+                side.reach = d;
             }
+            side.want = kChunk;
         }
     }
-    return {p[i], (low - 1) * s.step, high * s.step};
+    Window w{e.press, e.release, TimeOf(p, e), (k0 - sides[0].reach - 1) * s.step,
+             (k0 + sides[1].reach) * s.step};
+    return {w, sides[0].open, sides[1].open, p};
+}
+
+// Moves event e to the middle step of its window unless it is within `slack` steps of
+// it; true when it moved. A side that completed as far as was measured counts as reaching
+// that far from the other side, so the place does not creep outwards from pass to pass.
+bool Centre(Input& p, Event e, const Measured& m, const Settings& s, int slack) {
+    if (m.lowOpen && m.highOpen) return false;  // the event hardly matters: left alone
+    int first = StepOf(m.window.earliest, s.step) + 1;
+    int last = StepOf(m.window.latest, s.step);
+    if (m.highOpen) last = first + kFarthest;
+    if (m.lowOpen) first = last - kFarthest;
+    // The middle step; of two middle steps the later one, whose middle lies half a step
+    // after the window's centre.
+    const int k = (first + last + 1) / 2;
+    Input q;
+    if (std::abs(k - StepOf(TimeOf(p, e), s.step)) <= slack ||
+        !Moved(p, e, InStep(k, s.step), s, q))
+        return false;
+    p = std::move(q);
+    return true;
 }
 
 }  // namespace
 
-std::vector<Window> Windows(const BatchRunner& run, std::vector<double>& presses,
-                            const Settings& settings, bool centre) {
-    std::vector<Window> out;
-    // Moving one press can move the windows of the others, so the presses are centred
-    // again until none moves (a few passes at most).
+std::vector<Window> Windows(const BatchRunner& run, Input& presses, const Settings& settings,
+                            bool centre) {
+    auto base = run({presses});
+    if (base.empty() || !base[0].completed) return {};
+    const Goal goal{base[0].jumps};
+    const auto events = Events(presses);
+    std::vector<Measured> measured(events.size());
+    std::vector<bool> done(events.size(), false);
+    // The game plays the same input the same way, so an event measured on the input as it
+    // stands now keeps its window.
+    auto measure = [&](size_t i) {
+        if (done[i] && measured[i].at == presses) return;
+        measured[i] =
+            MeasureOne(run, presses, events[i], settings, goal, done[i] ? &measured[i] : nullptr);
+        done[i] = true;
+    };
+    // Moving one event can move the windows of the others, so the events are centred
+    // again until none moves (a few passes at most). Once each is in the middle of its
+    // window, a neighbour's move that shifts the middle by one step leaves it be: it
+    // stays within a step of the middle, and the passes end.
     constexpr int kPasses = 4;
     for (int pass = 0; pass < (centre ? kPasses : 1); ++pass) {
-        out.clear();
         bool moved = false;
-        for (size_t i = 0; i < presses.size(); ++i) {
-            Window w = MeasureOne(run, presses, i, settings);
-            if (centre) {
-                int first = StepOf(w.earliest, settings.step) + 1;
-                int last = StepOf(w.latest, settings.step);
-                // The middle step; of two middle steps the later one, whose middle lies half
-                // a step after the window's centre.
-                double middle = InStep((first + last + 1) / 2, settings.step);
-                if (std::fabs(middle - presses[i]) > 1e-6) {
-                    presses[i] = middle;
-                    moved = true;  // this pass's windows are measured again by the next
-                }
-            }
-            out.push_back(w);
+        for (size_t i = 0; i < events.size(); ++i) {
+            measure(i);
+            if (centre && Centre(presses, events[i], measured[i], settings, pass == 0 ? 0 : 1))
+                moved = true;
         }
-        if (!moved) return out;
+        if (!moved) break;
     }
-    // Still moving after the last pass: the windows as the presses now stand.
-    out.clear();
-    for (size_t i = 0; i < presses.size(); ++i)
-        out.push_back(MeasureOne(run, presses, i, settings));
+    // The windows as the events now stand.
+    std::vector<Window> out;
+    for (size_t i = 0; i < events.size(); ++i) {
+        measure(i);
+        measured[i].window.at = TimeOf(presses, events[i]);
+        out.push_back(measured[i].window);
+    }
     return out;
 }
 
-std::string ReplayText(const std::vector<double>& presses, double hold, const std::string& header) {
+int TooClose(const Input& presses, double gap) {
+    double last = -1;
+    int index = 0;
+    for (size_t i = 0; i < presses.size(); ++i, index += 2) {
+        if (i > 0 && presses[i - 1].held()) return index;
+        if (last >= 0 && presses[i].down < last + gap - 1e-6) return index;
+        if (presses[i].held()) continue;
+        if (presses[i].up < presses[i].down + gap - 1e-6) return index + 1;
+        last = presses[i].up;
+    }
+    return -1;
+}
+
+std::string ReplayText(const Input& presses, const std::string& header) {
     std::string text;
     std::istringstream in(header);
     std::string line;
     while (std::getline(in, line)) text += "# " + line + "\n";
     char buf[64];
-    for (double t : presses) {
-        std::snprintf(buf, sizeof buf, "%.3f down\n%.3f up\n", t, t + hold);
+    for (const Press& p : presses) {
+        std::snprintf(buf, sizeof buf, "%.3f down\n", p.down);
+        text += buf;
+        if (p.held()) continue;
+        std::snprintf(buf, sizeof buf, "%.3f up\n", p.up);
         text += buf;
     }
     return text;
+}
+
+bool ParseReplay(const std::string& text, const std::string& source, Input& out,
+                 std::string* error) {
+    std::vector<App::InputEvent> events;
+    if (!App::ParseInputScript(text, source, events, error)) return false;
+    out.clear();
+    for (const auto& e : events) {
+        bool holding = !out.empty() && out.back().held();
+        const char* problem = nullptr;
+        if (e.down && holding) problem = "a press before the last one is released";
+        if (!e.down && !holding) problem = "a release with no press";
+        if (problem) {
+            if (error) {
+                char at[32];
+                std::snprintf(at, sizeof at, "%.3f", e.time);
+                *error = source + ": at " + at + " s: " + problem;
+            }
+            out.clear();
+            return false;
+        }
+        if (e.down)
+            out.push_back({e.time});
+        else
+            out.back().up = e.time;
+    }
+    return true;
 }
 
 RunResult ParseRun(const std::string& trace, const std::string& output) {
@@ -218,7 +394,10 @@ RunResult ParseRun(const std::string& trace, const std::string& output) {
         if (ev == "start" && start < 0) start = j.value("t", 0.0);
         if (ev == "death" && r.deathTime < 0)
             r.deathTime = j.value("t", 0.0) - std::max(0.0, start);
-        if (ev == "complete") r.completed = true;
+        if (ev == "complete") {
+            r.completed = true;
+            if (r.endTime < 0) r.endTime = j.value("t", 0.0) - std::max(0.0, start);
+        }
     }
     std::istringstream oin(output);
     while (std::getline(oin, line)) {
@@ -227,6 +406,7 @@ RunResult ParseRun(const std::string& trace, const std::string& output) {
         if (j.is_discarded() || !j.is_object() || !j.contains("percent")) continue;
         r.ok = true;
         r.percent = j.value("percent", 0);
+        r.jumps = j.value("jumps", 0);
         if (j.value("completed", false)) r.completed = true;
     }
     if (!r.ok) r.error = "the game printed no summary";

@@ -1,65 +1,102 @@
 #pragma once
-// The level solver: searches press times for a level by playing it in the real game,
-// headless, and keeps the inputs that complete it.
+// The level solver: searches the presses and releases of the action input for a level by
+// playing it in the real game, headless, and keeps the input that completes it.
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace Solver {
 
+// The release time of a press still held: while a search runs, the last press may be held
+// with no release chosen yet, to the end of the run.
+inline constexpr double kHeld = 1e9;
+
+// One press of the action input: down, then up, in game seconds from the first start of play.
+struct Press {
+    double down = 0;
+    double up = kHeld;
+    bool held() const { return up >= kHeld; }
+    bool operator==(const Press&) const = default;
+};
+
+// The input of one run: presses in time order.
+using Input = std::vector<Press>;
+
 // How one headless run of the game ended.
 struct RunResult {
     bool completed = false;
     bool ok = false;        // the run produced a summary (false: the game failed to run)
     double deathTime = -1;  // game seconds from the first start of play, -1 without a death
+    double endTime = -1;    // game seconds at which the level was completed, -1 if not
     int percent = 0;
+    int jumps = 0;  // jumps the character made
     std::string error;
 };
 
-// Plays a batch of input lists and returns one result per list, in order.
-using BatchRunner = std::function<std::vector<RunResult>(const std::vector<std::vector<double>>&)>;
+// Plays a batch of inputs and returns one result per input, in order.
+using BatchRunner = std::function<std::vector<RunResult>(const std::vector<Input>&)>;
 
 struct Settings {
-    double hold = 0.06;   // seconds each press is held
-    double minGap = 0.1;  // seconds from one press to the next (at least 0.05 apart)
-    double window = 1.2;  // seconds before a death in which a new press is tried
-    double step = 0.02;   // spacing of the tried press times (one fixed step)
-    int branches = 3;     // alternatives kept at each press for backtracking
+    double tap = 0.06;    // seconds a tap is held
+    double gap = 0.05;    // least seconds from one input event (down or up) to the next
+    double window = 1.2;  // seconds before a death in which a new event is tried
+    double step = 0.02;   // spacing of the tried event times (one fixed step)
+    int branches = 3;     // alternatives kept at each event for backtracking
     int maxRuns = 20000;  // gives up after this many runs
 };
 
 struct Outcome {
     bool solved = false;
-    std::vector<double> presses;
+    Input presses;
     int runs = 0;
     double furthest = 0;  // latest death time reached, for the report of a failed search
 };
 
+// Taps are tried first at every death; only where no tap leads to the end is a press held
+// and its release searched for, so a level that taps alone can clear costs no more.
 Outcome Solve(const BatchRunner& run, const Settings& settings);
 
-// Where one press may go: it completes the level, the other presses staying where they
-// are, for every time in (earliest, latest]. A press acts on the first fixed step at or
-// after its time, so the ends fall on fixed steps counted from the start of play.
+// Where one input event may go: the level is completed, every other event staying where
+// it is, for every time in (earliest, latest]. An event acts on the first fixed step at or
+// after its time, so the ends fall on fixed steps counted from the start of play. A press
+// moved carries its release along (the hold keeps its length); a release moves alone.
+// Completing means completing with the jumps of the input as it stands: a release moved
+// into a jump the input does not make is outside its window.
 struct Window {
-    double press = 0;
+    size_t press = 0;
+    bool release = false;  // the press's up event, else its down
+    double at = 0;
     double earliest = 0, latest = 0;
     double width() const { return latest - earliest; }
 };
 
-// The fixed step a press at t acts on, counted from the start of play (step k ends at
+// The fixed step an event at t acts on, counted from the start of play (step k ends at
 // k * step).
 int StepOf(double t, double step);
 
-// Measures each press's window by moving it one fixed step at a time earlier and later
-// and replaying. With centre set, each press, in order, is first moved to the middle
-// of its window (presses are changed in place); the windows returned are measured
-// once all presses have their final places: each press is centred again until none
-// moves.
-std::vector<Window> Windows(const BatchRunner& run, std::vector<double>& presses,
-                            const Settings& settings, bool centre);
+// Measures each event's window by moving it one fixed step at a time earlier and later
+// and replaying, never closer than `gap` to its neighbours. With centre set, each event,
+// in order, is first moved to the middle of its window (presses are changed in place), and
+// centred again, pass after pass, until each lies within a fixed step of the middle of its
+// window as the others now stand. The windows returned are measured on the final input;
+// none when the input does not complete the level.
+std::vector<Window> Windows(const BatchRunner& run, Input& presses, const Settings& settings,
+                            bool centre);
 
-// The replay text: "<t> down" and "<t> up" lines for every press, with a comment header.
-std::string ReplayText(const std::vector<double>& presses, double hold, const std::string& header);
+// The first event (counted from 0, two per press) closer than `gap` to the one before it
+// or out of order, or -1 when every event keeps its distance.
+int TooClose(const Input& presses, double gap);
+
+// The replay text: "<t> down" and "<t> up" lines for every press (a held press has no up
+// line), with a comment header.
+std::string ReplayText(const Input& presses, const std::string& header);
+
+// Reads a replay's presses as the game reads its input ("<t> down" and "<t> up" lines,
+// "#" comments); a down with no up after it is held to the end. False, with where and
+// what in `error`, for text the game refuses, a press while one is held or a release
+// with no press.
+bool ParseReplay(const std::string& text, const std::string& source, Input& out,
+                 std::string* error);
 
 // Reads the end of a run from its trace text and the summary line of its output.
 RunResult ParseRun(const std::string& trace, const std::string& output);

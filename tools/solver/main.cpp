@@ -1,6 +1,6 @@
 // solver: finds a replay that completes a level by playing it in the game, headless,
-// moves every press to the middle of the times that still complete the level, and
-// reports each press's window.
+// moves every press and release to the middle of the times that still complete the
+// level, and reports each one's window.
 // solver --game BEATRUNNER --level N --out FILE [--data DIR] [--jobs N] [--max-runs N]
 //        [--min-window S]
 // solver --game BEATRUNNER --level N --check REPLAY [--data DIR] [--jobs N] [--min-window S]
@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -76,9 +77,7 @@ pid_t Spawn(const Config& c, const fs::path& input, const fs::path& trace, const
     return pid;
 }
 
-std::vector<Solver::RunResult> RunBatch(const Config& c,
-                                        const std::vector<std::vector<double>>& batch,
-                                        double hold) {
+std::vector<Solver::RunResult> RunBatch(const Config& c, const std::vector<Solver::Input>& batch) {
     std::vector<Solver::RunResult> results(batch.size());
     size_t next = 0;
     struct Slot {
@@ -100,7 +99,7 @@ std::vector<Solver::RunResult> RunBatch(const Config& c,
             std::error_code ec;
             fs::remove_all(d, ec);
             fs::create_directories(d / "save");
-            std::ofstream(d / "input.txt") << Solver::ReplayText(batch[next], hold, "");
+            std::ofstream(d / "input.txt") << Solver::ReplayText(batch[next], "");
             pid_t pid = Spawn(c, d / "input.txt", d / "trace.jsonl", d / "out.txt", d / "save");
             if (pid < 0) {
                 results[next].error = "cannot start " + c.game;
@@ -133,36 +132,21 @@ int Usage() {
     return 2;
 }
 
-// The presses of a replay: the times of its "down" lines.
-bool ReadPresses(const std::string& path, std::vector<double>& out) {
-    std::ifstream in(path);
-    if (!in) return false;
-    std::string line;
-    while (std::getline(in, line)) {
-        auto hash = line.find('#');
-        if (hash != std::string::npos) line.resize(hash);
-        std::istringstream ls(line);
-        double t;
-        std::string what;
-        if (ls >> t >> what && what == "down") out.push_back(t);
-    }
-    return true;
-}
-
-// Prints each press's window; returns how many are narrower than minWindow.
+// Prints each event's window; returns how many are narrower than minWindow.
 int Report(const std::vector<Solver::Window>& windows, double minWindow) {
     int narrow = 0;
     double least = 1e9;
-    for (size_t i = 0; i < windows.size(); ++i) {
-        const auto& w = windows[i];
+    for (const auto& w : windows) {
         bool tooNarrow = w.width() < minWindow - 1e-6;
         narrow += tooNarrow;
         least = std::min(least, w.width());
-        std::printf("press %3zu at %8.3f s: completes from %8.3f to %8.3f s, window %.2f s%s\n",
-                    i + 1, w.press, w.earliest, w.latest, w.width(), tooNarrow ? "  NARROW" : "");
+        std::printf(
+            "press %3zu %-4s at %8.3f s: completes from %8.3f to %8.3f s, window %.2f s%s\n",
+            w.press + 1, w.release ? "up" : "down", w.at, w.earliest, w.latest, w.width(),
+            tooNarrow ? "  NARROW" : "");
     }
     if (!windows.empty())
-        std::printf("solver: %zu presses, narrowest window %.2f s, %d below %.2f s\n",
+        std::printf("solver: %zu events, narrowest window %.2f s, %d below %.2f s\n",
                     windows.size(), least, narrow, minWindow);
     return narrow;
 }
@@ -201,11 +185,18 @@ int main(int argc, char** argv) {
     c.work = fs::temp_directory_path() / ("beatrunner_solver_" + std::to_string(getpid()));
     fs::create_directories(c.work);
 
-    int batches = 0;
-    Solver::BatchRunner runner = [&](const std::vector<std::vector<double>>& batch) {
-        auto r = RunBatch(c, batch, settings.hold);
-        if (++batches % 10 == 0) std::fprintf(stderr, "solver: %d batches\n", batches);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    int batches = 0, runs = 0;
+    Solver::BatchRunner runner = [&](const std::vector<Solver::Input>& batch) {
+        auto r = RunBatch(c, batch);
+        runs += static_cast<int>(batch.size());
+        if (++batches % 50 == 0)
+            std::fprintf(stderr, "solver: %d batches, %d runs\n", batches, runs);
         return r;
+    };
+    const auto began = std::chrono::steady_clock::now();
+    auto seconds = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     };
     auto first = runner({{}});
     if (first.empty() || !first[0].ok) {
@@ -215,12 +206,22 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!c.check.empty()) {
-        std::vector<double> presses;
-        if (!ReadPresses(c.check, presses)) {
-            std::cerr << "solver: cannot read " << c.check << "\n";
+        Solver::Input presses;
+        std::string error;
+        std::ifstream in(c.check);
+        if (!in || !Solver::ParseReplay(ReadAll(c.check), c.check, presses, &error)) {
+            std::cerr << "solver: " << (error.empty() ? "cannot read " + c.check : error) << "\n";
             fs::remove_all(c.work);
             return 2;
         }
+        // A replay no player could make is no proof that the level can be played.
+        int close = Solver::TooClose(presses, settings.gap);
+        if (close >= 0)
+            std::fprintf(stderr,
+                         "solver: %s: press %d's %s comes less than %.2f s after the "
+                         "event before it\n",
+                         c.check.c_str(), close / 2 + 1, close % 2 ? "release" : "press",
+                         settings.gap);
         auto whole = runner({presses});
         if (whole.empty() || !whole[0].completed) {
             std::fprintf(stderr, "solver: %s does not complete level %d\n", c.check.c_str(),
@@ -230,7 +231,7 @@ int main(int argc, char** argv) {
         }
         int narrow = Report(Solver::Windows(runner, presses, settings, false), c.minWindow);
         fs::remove_all(c.work);
-        return narrow > 0 ? 1 : 0;
+        return narrow > 0 || close >= 0 ? 1 : 0;
     }
     auto outcome = Solver::Solve(runner, settings);
     if (!outcome.solved) {
@@ -240,19 +241,26 @@ int main(int argc, char** argv) {
                      c.level, outcome.runs, outcome.furthest);
         return 1;
     }
-    std::printf("solver: level %d solved with %zu presses in %d runs; centring them\n", c.level,
-                outcome.presses.size(), outcome.runs);
+    std::printf("solver: level %d solved with %zu presses in %d runs (%.0f s); centring them\n",
+                c.level, outcome.presses.size(), outcome.runs, seconds());
+    const int searchRuns = runs;
     auto windows = Solver::Windows(runner, outcome.presses, settings, true);
     fs::remove_all(c.work);
+    if (windows.empty() && !outcome.presses.empty()) {
+        std::fprintf(stderr, "solver: the replay found stopped completing level %d\n", c.level);
+        return 1;
+    }
+    std::printf("solver: centred in %d runs; %d runs in all, %.0f s\n", runs - searchRuns, runs,
+                seconds());
     double least = 1e9;
     for (auto& w : windows) least = std::min(least, w.width());
     std::string header = "Replay of level " + std::to_string(c.level) +
-                         ", found by the level solver; every press sits in the middle of the "
-                         "times that complete the level (narrowest " +
+                         ", found by the level solver; every press and release sits within a fixed "
+                         "step of the middle of the times that complete the level (narrowest " +
                          std::to_string(static_cast<int>(std::lround(least * 100))) +
                          " hundredths of a second).\nOne press per line pair, times in game "
                          "seconds from the first start of play.";
-    std::ofstream(c.out) << Solver::ReplayText(outcome.presses, settings.hold, header);
+    std::ofstream(c.out) << Solver::ReplayText(outcome.presses, header);
     int narrow = Report(windows, c.minWindow);
     std::printf("solver: -> %s\n", c.out.c_str());
     return narrow > 0 ? 1 : 0;

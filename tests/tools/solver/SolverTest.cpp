@@ -5,26 +5,47 @@
 #include "Solver.h"
 
 namespace {
+
+using Solver::Input;
+using Solver::Press;
+
+constexpr double kStep = 0.02;
+
+Solver::BatchRunner RunnerOf(std::function<Solver::RunResult(const Input&)> play) {
+    return [play](const std::vector<Input>& batch) {
+        std::vector<Solver::RunResult> out;
+        for (const auto& b : batch) out.push_back(play(b));
+        return out;
+    };
+}
+
+// Every event at least the gap after the one before, every press released.
+void ExpectPlayable(const Input& presses, const Solver::Settings& s) {
+    EXPECT_EQ(Solver::TooClose(presses, s.gap), -1);
+    for (const Press& p : presses) EXPECT_FALSE(p.held());
+}
+
 // A small course of hazards: each must be jumped by a press inside its window, and a
 // press that comes too early for one hazard is too late for nothing else. Stands in
-// for the game so that the search itself can be checked.
+// for a tap mode of the game so that the search itself can be checked.
 struct Course {
     struct Hazard {
         double at, earliest, latest;  // death time, and the press window that clears it
     };
     std::vector<Hazard> hazards;
-    double end = 10;
-    int runs = 0;
+    int runs = 0, heldRuns = 0;
 
-    Solver::RunResult Play(const std::vector<double>& presses) {
+    Solver::RunResult Play(const Input& presses) {
         ++runs;
+        if (!presses.empty() && presses.back().held()) ++heldRuns;
         Solver::RunResult r;
         r.ok = true;
         size_t p = 0;
         for (const auto& h : hazards) {
             // The first press that comes before this hazard is the one that meets it.
-            while (p < presses.size() && presses[p] < h.earliest - 0.5) ++p;
-            if (p < presses.size() && presses[p] >= h.earliest && presses[p] <= h.latest) {
+            while (p < presses.size() && presses[p].down < h.earliest - 0.5) ++p;
+            if (p < presses.size() && presses[p].down >= h.earliest &&
+                presses[p].down <= h.latest) {
                 ++p;
                 continue;
             }
@@ -35,31 +56,109 @@ struct Course {
         return r;
     }
     Solver::BatchRunner Runner() {
-        return [this](const std::vector<std::vector<double>>& batch) {
-            std::vector<Solver::RunResult> out;
-            for (auto& b : batch) out.push_back(Play(b));
-            return out;
-        };
+        return RunnerOf([this](const Input& p) { return Play(p); });
     }
 };
+
+// A ship that climbs a unit a second while the input is held and sinks as fast while it
+// is not, resting on the floor, through boxes it must not touch; the input acts on fixed
+// steps as in the game. The fastest taps a player can make only hover it just above the
+// floor, so anything taller needs a hold of the right length.
+struct ShipCourse {
+    struct Box {
+        double from, to, low, high;  // seconds, and heights it fills
+    };
+    std::vector<Box> boxes;
+    double end = 3;
+
+    Solver::RunResult Play(const Input& presses) const {
+        std::vector<std::pair<int, bool>> events;  // fixed step, held from then
+        for (const Press& p : presses) {
+            events.push_back({Solver::StepOf(p.down, kStep), true});
+            if (!p.held()) events.push_back({Solver::StepOf(p.up, kStep), false});
+        }
+        Solver::RunResult r;
+        r.ok = true;
+        size_t next = 0;
+        bool held = false;
+        int height = 0;  // in climbs of one step
+        for (int k = 1; k * kStep <= end + 1e-9; ++k) {
+            while (next < events.size() && events[next].first <= k) held = events[next++].second;
+            height = std::max(0, height + (held ? 1 : -1));
+            const double t = k * kStep, y = height * kStep;
+            for (const Box& b : boxes)
+                if (t > b.from - 1e-9 && t < b.to + 1e-9 && y > b.low - 1e-9 && y < b.high + 1e-9) {
+                    r.deathTime = t;
+                    return r;
+                }
+        }
+        r.completed = true;
+        r.endTime = end;
+        return r;
+    }
+    Solver::BatchRunner Runner() const {
+        return RunnerOf([this](const Input& p) { return Play(p); });
+    }
+};
+
+// A ceiling at 0.7 and a spike on the floor from 1.2 to 1.8 s: the ship must be held from
+// about 1.0 to about 1.6 s.
+ShipCourse Corridor() {
+    ShipCourse c;
+    c.boxes = {{0, 10, 0.7, 100}, {1.2, 1.8, 0, 0.1}};
+    return c;
+}
+
+// The window of event `index` (two per press) measured by trying every step around it
+// directly on the course: the answer the solver's measure must give.
+std::pair<double, double> WindowByScan(const ShipCourse& course, const Input& presses, int index,
+                                       const Solver::Settings& s) {
+    const size_t i = static_cast<size_t>(index / 2);
+    const bool up = index % 2 == 1;
+    auto at = [&](int k) {
+        Input q = presses;
+        double t = (k - 0.5) * kStep;
+        if (up) {
+            q[i].up = t;
+        } else {  // the press moves with its release
+            q[i].up += t - q[i].down;
+            q[i].down = t;
+        }
+        if (Solver::TooClose(q, s.gap) >= 0) return false;
+        return course.Play(q).completed;
+    };
+    const int k0 = Solver::StepOf(up ? presses[i].up : presses[i].down, kStep);
+    int low = k0, high = k0;
+    while (at(low - 1)) --low;
+    while (at(high + 1) && high - k0 < 40) ++high;
+    return {(low - 1) * kStep, high * kStep};
+}
+
 }  // namespace
 
-TEST(SolverTest, FindsPressesThatClearEveryHazard) {
-    const std::vector<std::vector<Course::Hazard>> courses = {
-        {{2.0, 1.5, 1.7}, {3.0, 2.55, 2.65}, {5.0, 4.2, 4.3}},
+TEST(SolverTest, TapsClearEveryHazardAndHoldsAreTriedOnlyWhereTapsFail) {
+    struct Case {
+        std::vector<Course::Hazard> hazards;
+        bool deadEnds;  // the search meets presses that lead nowhere
+    };
+    const std::vector<Case> cases = {
+        {{{2.0, 1.5, 1.7}, {3.0, 2.55, 2.65}, {5.0, 4.2, 4.3}}, false},
         // Every press in the first window survives as long, but only an early one leaves
         // room for the second: the search must not only try the latest.
-        {{2.0, 1.5, 1.7}, {2.1, 1.62, 1.64}},
+        {{{2.0, 1.5, 1.7}, {2.2, 1.62, 1.64}, {2.4, 1.82, 1.84}}, true},
     };
-    for (const auto& hazards : courses) {
+    for (const auto& [hazards, deadEnds] : cases) {
         Course c;
         c.hazards = hazards;
         Solver::Settings s;
         auto out = Solver::Solve(c.Runner(), s);
         ASSERT_TRUE(out.solved);
         ASSERT_EQ(out.presses.size(), hazards.size());
-        for (size_t i = 1; i < out.presses.size(); ++i)
-            EXPECT_GE(out.presses[i] - out.presses[i - 1], s.minGap - 1e-9);
+        ExpectPlayable(out.presses, s);
+        for (const Press& p : out.presses) EXPECT_NEAR(p.up - p.down, s.tap, 1e-9);
+        if (!deadEnds) {
+            EXPECT_EQ(c.heldRuns, 0);
+        }
         EXPECT_TRUE(c.Play(out.presses).completed);
     }
 }
@@ -73,6 +172,153 @@ TEST(SolverTest, GivesUpOnAnImpossibleCourseAndSaysHowFarItGot) {
     EXPECT_FALSE(out.solved);
     EXPECT_NEAR(out.furthest, 2.05, 1e-9);
     EXPECT_LE(out.runs, s.maxRuns + 100);
+    EXPECT_GT(c.heldRuns, 0);  // where taps fail, holds are tried
+}
+
+TEST(SolverTest, HoldsWhereTapsCannotClearAndTapsWhereTheyCan) {
+    Solver::Settings s;
+    struct Case {
+        const char* name;
+        std::vector<ShipCourse::Box> more;  // beyond the corridor
+        size_t presses;
+    };
+    const std::vector<Case> cases = {
+        {"corridor", {}, 1},
+        // A low block after it, cleared by a tap once the ship is back on the floor.
+        {"corridor then a hop", {{2.4, 2.42, 0, 0.03}}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShipCourse course = Corridor();
+        course.boxes.insert(course.boxes.end(), c.more.begin(), c.more.end());
+        auto out = Solver::Solve(course.Runner(), s);
+        ASSERT_TRUE(out.solved);
+        ASSERT_EQ(out.presses.size(), c.presses);
+        ExpectPlayable(out.presses, s);
+        EXPECT_TRUE(course.Play(out.presses).completed);
+        const Press& hold = out.presses[0];
+        EXPECT_LE(hold.down, 1.1);
+        EXPECT_GE(hold.up, 1.45);
+        for (size_t i = 1; i < out.presses.size(); ++i)
+            EXPECT_NEAR(out.presses[i].up - out.presses[i].down, s.tap, 1e-9);
+    }
+}
+
+TEST(SolverTest, ReleasesAHoldThatCompletesTheLevelWhereItEnds) {
+    // A spike on the floor to the very end, under a ceiling high enough to climb to it:
+    // held from before the spike to the end of the level.
+    ShipCourse course;
+    course.boxes = {{0, 10, 0.9, 100}, {1.0, 3.0, 0, 0.1}};
+    course.end = 1.6;
+    Solver::Settings s;
+    auto out = Solver::Solve(course.Runner(), s);
+    ASSERT_TRUE(out.solved);
+    ASSERT_EQ(out.presses.size(), 1u);
+    EXPECT_NEAR(out.presses[0].up, course.end, 1e-9);
+    EXPECT_TRUE(course.Play(out.presses).completed);
+}
+
+TEST(SolverTest, CentresEveryPressAndReleaseOfAHoldInItsWindow) {
+    ShipCourse course = Corridor();
+    Solver::Settings s;
+    // A working hold at the edges of its windows, as a search leaves it.
+    Input presses = {{1.08, 1.76}};
+    ASSERT_TRUE(course.Play(presses).completed);
+    auto windows = Solver::Windows(course.Runner(), presses, s, true);
+    ASSERT_EQ(windows.size(), 2u);
+    for (int e = 0; e < 2; ++e) {
+        SCOPED_TRACE(e);
+        const auto& w = windows[static_cast<size_t>(e)];
+        EXPECT_EQ(w.press, 0u);
+        EXPECT_EQ(w.release, e == 1);
+        auto [earliest, latest] = WindowByScan(course, presses, e, s);
+        EXPECT_NEAR(w.earliest, earliest, 1e-9);
+        EXPECT_NEAR(w.latest, latest, 1e-9);
+        EXPECT_NEAR(w.at, e ? presses[0].up : presses[0].down, 1e-12);
+        // The press and the release move each other's windows: each ends within a step of
+        // its middle step.
+        EXPECT_LE(std::fabs(w.at - (w.earliest + w.latest) / 2), 1.5 * kStep + 1e-9);
+        EXPECT_GE(w.width(), 0.1);
+    }
+    EXPECT_TRUE(course.Play(presses).completed);
+}
+
+TEST(SolverTest, CentresEachEventInItsWindowAndReportsTheWindows) {
+    // A press and a release act on the first fixed step at or after them: the course
+    // sees the step's end. Each press must act inside its window and be held for a time
+    // inside its own range, as a jump whose height grows with the hold; the last hold
+    // does not matter.
+    struct Window {
+        double earliest, latest;
+    };
+    const std::vector<Window> downs = {{1.50, 1.70}, {2.50, 2.62}, {4.20, 4.40}};
+    const std::vector<Window> holds = {{0.10, 0.30}, {0.06, 0.40}, {0, 100}};
+    auto acts = [](double t) { return Solver::StepOf(t, kStep) * kStep; };
+    const Solver::Settings s;
+    auto play = [&](const Input& presses) {
+        Solver::RunResult r;
+        r.ok = true;
+        r.completed = presses.size() == downs.size();
+        for (size_t i = 0; r.completed && i < downs.size(); ++i) {
+            double down = acts(presses[i].down), hold = acts(presses[i].up) - down;
+            r.completed = down > downs[i].earliest + 1e-9 && down <= downs[i].latest + 1e-9 &&
+                          hold > holds[i].earliest + 1e-9 && hold <= holds[i].latest + 1e-9;
+        }
+        if (!r.completed) r.deathTime = 1;
+        return r;
+    };
+    // As a search leaves them: at the late edge of each window.
+    Input presses = {{1.70, 2.00}, {2.62, 3.02}, {4.40, 4.46}};
+    auto measured = Solver::Windows(RunnerOf(play), presses, s, true);
+    ASSERT_EQ(measured.size(), 6u);
+    for (size_t e = 0; e < measured.size(); ++e) {
+        SCOPED_TRACE(e);
+        const Press& p = presses[e / 2];
+        EXPECT_EQ(measured[e].press, e / 2);
+        EXPECT_EQ(measured[e].release, e % 2 == 1);
+        double at = e % 2 ? p.up : p.down;
+        EXPECT_NEAR(measured[e].at, at, 1e-12);
+        if (e == 5) break;  // the last release is measured below
+        // A release's window is its hold's range from where the press acts.
+        Window w =
+            e % 2 ? Window{acts(p.down) + holds[e / 2].earliest, acts(p.down) + holds[e / 2].latest}
+                  : downs[e / 2];
+        EXPECT_NEAR(measured[e].earliest, w.earliest, 1e-9);
+        EXPECT_NEAR(measured[e].latest, w.latest, 1e-9);
+        EXPECT_LE(std::fabs(at - (w.earliest + w.latest) / 2), kStep / 2 + 1e-9);
+    }
+    // The last release completes wherever it goes: it keeps a press's distance and stays
+    // where the first centring put it.
+    const double first = measured[5].earliest + kStep / 2;  // the earliest release tried
+    EXPECT_GE(first, presses[2].down + s.gap - 1e-9);
+    EXPECT_LT(first - kStep, presses[2].down + s.gap);
+    ExpectPlayable(presses, s);
+    auto again = presses;
+    Solver::Windows(RunnerOf(play), again, s, true);
+    EXPECT_EQ(again, presses);
+    // Measuring without centring leaves the events where they are.
+    Solver::Windows(RunnerOf(play), again, s, false);
+    EXPECT_EQ(again, presses);
+}
+
+TEST(SolverTest, WindowsCountOnlyRunsWithTheJumpsOfTheInput) {
+    // A jump made on landing while the input is still held: the release must come
+    // before 1.4 s, though holding on to 1.6 s still completes the level.
+    auto play = [](const Input& presses) {
+        Solver::RunResult r;
+        r.ok = true;
+        r.completed = presses.size() == 1 && presses[0].up <= 1.6;
+        r.jumps = r.completed && presses[0].up > 1.4 ? 2 : 1;
+        if (!r.completed) r.deathTime = 2;
+        return r;
+    };
+    Input presses = {{1.01, 1.21}};
+    auto w = Solver::Windows(RunnerOf(play), presses, Solver::Settings{}, false);
+    ASSERT_EQ(w.size(), 2u);
+    EXPECT_NEAR(w[1].latest, 1.40, 1e-9);
+    // An input that does not complete the level has no windows.
+    Input none;
+    EXPECT_TRUE(Solver::Windows(RunnerOf(play), none, Solver::Settings{}, true).empty());
 }
 
 TEST(SolverTest, ReadsDeathsAndCompletionFromATrace) {
@@ -84,56 +330,46 @@ TEST(SolverTest, ReadsDeathsAndCompletionFromATrace) {
     EXPECT_TRUE(r.ok);
     EXPECT_DOUBLE_EQ(r.deathTime, 2.5);  // counted from the start of play
     EXPECT_EQ(r.percent, 4);
-    auto done = Solver::ParseRun("{\"event\":\"start\",\"t\":1}\n",
-                                 "{\"percent\":100,\"completed\":true}\n");
+    auto done =
+        Solver::ParseRun("{\"event\":\"start\",\"t\":1}\n{\"event\":\"complete\",\"t\":9.5}\n",
+                         "{\"percent\":100,\"completed\":true}\n");
     EXPECT_TRUE(done.completed);
+    EXPECT_DOUBLE_EQ(done.endTime, 8.5);
     auto broken = Solver::ParseRun("", "crash\n");
     EXPECT_FALSE(broken.ok);
 }
 
-TEST(SolverTest, ReplayTextHasAPressAndReleasePerPress) {
-    std::string text = Solver::ReplayText({1.0, 2.5}, 0.06, "level 1");
-    EXPECT_EQ(text, "# level 1\n1.000 down\n1.060 up\n2.500 down\n2.560 up\n");
+TEST(SolverTest, ReplayTextHasADownAndAnUpLinePerPress) {
+    std::string text = Solver::ReplayText({{1.0, 1.06}, {2.5, 3.25}, {4.0}}, "level 1");
+    EXPECT_EQ(text, "# level 1\n1.000 down\n1.060 up\n2.500 down\n3.250 up\n4.000 down\n");
+    Input back;
+    ASSERT_TRUE(Solver::ParseReplay(text, "replay", back, nullptr));
+    EXPECT_EQ(back, (Input{{1.0, 1.06}, {2.5, 3.25}, {4.0}}));
 }
 
-TEST(SolverTest, CentresEachPressInItsWindowAndReportsTheWindows) {
-    // A press acts on the first fixed step at or after it: the course sees the step's end.
-    struct Window {
-        double earliest, latest;
+TEST(SolverTest, RefusesAReplayThatIsNotPressesAndReleases) {
+    const std::vector<std::pair<const char*, const char*>> bad = {
+        {"1 down\n2 down\n", "r: at 2.000 s: a press before the last one is released"},
+        {"1 down\n1.5 up\n1.6 up\n", "r: at 1.600 s: a release with no press"},
+        {"2 down\n1 up\n", "r:2: times must not go back"},  // as the game reads it
+        {"1 down\n\n1.5 upp\n", "r:3: expected down or up, not \"upp\""},
     };
-    const std::vector<Window> windows = {{1.50, 1.70}, {2.50, 2.62}, {4.20, 4.40}};
-    const double step = Solver::Settings{}.step;
-    int runs = 0;
-    Solver::BatchRunner run = [&](const std::vector<std::vector<double>>& batch) {
-        std::vector<Solver::RunResult> out;
-        for (const auto& presses : batch) {
-            ++runs;
-            Solver::RunResult r;
-            r.ok = true;
-            r.completed = presses.size() == windows.size();
-            for (size_t i = 0; r.completed && i < presses.size(); ++i) {
-                double acts = Solver::StepOf(presses[i], step) * step;
-                r.completed = acts > windows[i].earliest + 1e-9 && acts <= windows[i].latest + 1e-9;
-            }
-            if (!r.completed) r.deathTime = 1;
-            out.push_back(r);
-        }
-        return out;
-    };
-    // As a search leaves them: at the late edge of each window.
-    std::vector<double> presses = {1.70, 2.62, 4.40};
-    auto measured = Solver::Windows(run, presses, Solver::Settings{}, true);
-    ASSERT_EQ(measured.size(), windows.size());
-    for (size_t i = 0; i < windows.size(); ++i) {
-        EXPECT_NEAR(measured[i].earliest, windows[i].earliest, 1e-9) << i;
-        EXPECT_NEAR(measured[i].latest, windows[i].latest, 1e-9) << i;
-        EXPECT_NEAR(measured[i].press, presses[i], 1e-12) << i;
-        double centre = (windows[i].earliest + windows[i].latest) / 2;
-        EXPECT_LE(std::fabs(presses[i] - centre), step / 2 + 1e-9) << i << " at " << presses[i];
+    for (auto [text, message] : bad) {
+        Input out;
+        std::string error;
+        EXPECT_FALSE(Solver::ParseReplay(text, "r", out, &error)) << text;
+        EXPECT_EQ(error, message);
+        EXPECT_TRUE(out.empty());
     }
-    // Measuring without centring leaves the presses where they are.
-    auto again = presses;
-    Solver::Windows(run, again, Solver::Settings{}, false);
-    EXPECT_EQ(again, presses);
-    EXPECT_GT(runs, 0);
+}
+
+TEST(SolverTest, FindsTheFirstEventTooCloseToTheOneBefore) {
+    const std::vector<std::pair<Input, int>> cases = {
+        {{{1.0, 1.06}, {1.11, 1.17}}, -1},
+        {{{1.0, 1.06}, {1.10, 1.17}}, 2},  // the second press 0.04 s after a release
+        {{{1.0, 1.04}}, 1},                // released 0.04 s after the press
+        {{{1.0}, {2.0, 2.1}}, 2},          // a press while one is held
+        {{{1.0, 1.5}, {2.0}}, -1},         // the last held to the end
+    };
+    for (const auto& [presses, first] : cases) EXPECT_EQ(Solver::TooClose(presses, 0.05), first);
 }
