@@ -20,8 +20,7 @@ public:
     void GameoverEvent();
     // Degrees turned after `timetam` seconds: anglemax per `totalmaxtime`, counter-
     // clockwise under reversed gravity (gravity below 0), clockwise otherwise.
-    static float GetRotationAngle(float anglemax, float timetam, float totalmaxtime,
-                                  float gravity);
+    static float GetRotationAngle(float anglemax, float timetam, float totalmaxtime, float gravity);
 
 private:
     Engine::Transform& Turning() const;
