@@ -48,8 +48,9 @@ std::string ReadAll(const fs::path& p) {
     return ss.str();
 }
 
-// Map_1 with its objects repeated `times` along x, one map length apart.
-std::string BigMap(int times) {
+// Map_1 with its objects repeated `times` along x, one map length apart, started in
+// vehicle mode `mode` (the level's own when negative).
+std::string BigMap(int times, int mode = -1) {
     Json map = Json::parse(ReadAll(fs::path(BR_PACKAGED_DATA) / "Maps/Map_1.json"));
     float length = 0;
     for (auto& c : map["children"])
@@ -63,13 +64,14 @@ std::string BigMap(int times) {
             children.push_back(std::move(c));
         }
     map["children"] = std::move(children);
+    if (mode >= 0) map["components"] = Json::array({{{"type", "LevelStartMode"}, {"mode", mode}}});
     return map.dump();
 }
 
 // A data folder that is the packaged one with a bigger Map_1.
-std::string DataFolder(int times) {
-    if (times == 1) return BR_PACKAGED_DATA;
-    fs::path dir = Temp("br_bench_level_x" + std::to_string(times));
+std::string DataFolder(int times, int mode = -1) {
+    if (times == 1 && mode < 0) return BR_PACKAGED_DATA;
+    fs::path dir = Temp("br_bench_level_x" + std::to_string(times) + "_m" + std::to_string(mode));
     fs::remove_all(dir);
     fs::create_directories(dir / "Maps");
     fs::path data(BR_PACKAGED_DATA);
@@ -78,7 +80,7 @@ std::string DataFolder(int times) {
     for (auto& e : fs::directory_iterator(data / "Maps"))
         if (e.path().filename() != "Map_1.json")
             fs::create_symlink(e.path(), dir / "Maps" / e.path().filename());
-    std::ofstream(dir / "Maps/Map_1.json") << BigMap(times);
+    std::ofstream(dir / "Maps/Map_1.json") << BigMap(times, mode);
     return dir.string();
 }
 
@@ -108,10 +110,11 @@ __attribute__((noinline)) void Play(App::InputPlayer& player, const App::RunRepo
 }
 
 // Whole-game fixed steps of level 1 played by its replay, timed from the first frame of
-// play; the start-up and level load before it are not timed.
-void BM_LevelOneGameStep(benchmark::State& state) {
-    int times = static_cast<int>(state.range(0));
-    std::string data = DataFolder(times);
+// play; the start-up and level load before it are not timed. A mode of 0 or more starts
+// the run in that vehicle mode (the cube's replay then meets deaths and respawns as they
+// come).
+void LevelOneGameSteps(benchmark::State& state, int times, int mode) {
+    std::string data = DataFolder(times, mode);
     ForgetTheRun(data);
     auto replay = Engine::Resources::LoadText("Replays/level_1");
     std::vector<App::InputEvent> events;
@@ -158,11 +161,24 @@ void BM_LevelOneGameStep(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(Engine::World::Get().objectCount());
     Engine::World::Get().Reset();
 }
+void BM_LevelOneGameStep(benchmark::State& state) {
+    LevelOneGameSteps(state, static_cast<int>(state.range(0)), -1);
+}
 BENCHMARK(BM_LevelOneGameStep)
     ->Arg(1)
     ->Arg(10)
     ->Arg(50)
     ->ArgName("size")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+// The same steps in each vehicle mode, the cube's included, with about 3,000 objects.
+void BM_ModeGameStep(benchmark::State& state) {
+    LevelOneGameSteps(state, 10, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_ModeGameStep)
+    ->DenseRange(0, 6)
+    ->ArgName("mode")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
