@@ -231,13 +231,45 @@ TEST(GameArtTest, EveryRequiredRegionExists) {
     for (int n = 1; n <= 10; ++n)
         for (const char* part : {"_glow", "_color1", "_color2"})
             chars.push_back("cube_" + std::to_string(n) + part);
-    for (const char* mode : {"ship", "ball", "ufo", "wave", "robot", "spider"})
+    // Robots and spiders are drawn in parts: the skeleton test below covers them.
+    for (const char* mode : {"ship", "ball", "ufo", "wave"})
         for (int n = 1; n <= 3; ++n)
             for (const char* part : {"_glow", "_color1", "_color2"})
                 chars.push_back(std::string(mode) + "_" + std::to_string(n) + part);
     for (const auto& [atlas, names] : required)
         for (const auto& name : names)
             EXPECT_NE(GameArt().atlases.at(atlas).Find(name), nullptr) << atlas << "/" << name;
+}
+
+// Every design a player can choose (the groups' lengths) has its skin in the mode's
+// skeleton, and every region that skin wears is drawn.
+TEST(GameArtTest, EverySelectableSkinAndTheRegionsItWearsExist) {
+    fs::path files = fs::path(ARTGEN_SOURCES) / ".." / "files";
+    std::ifstream configIn(files / "Datas" / "CharacterConfig.json");
+    auto config = nlohmann::json::parse(configIn, nullptr, false);
+    ASSERT_FALSE(config.is_discarded());
+    int skeletons = 0;
+    for (const auto& group : config["characterGroups"]) {
+        std::string name = group.value("name", "");
+        fs::path file = files / "Skeletons" / (name + ".json");
+        if (!fs::exists(file)) continue;
+        ++skeletons;
+        std::ifstream in(file);
+        auto j = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(j.is_discarded()) << file;
+        std::string atlas = j.value("atlas", "");
+        const std::string prefix = "Atlases/";
+        ASSERT_EQ(atlas.rfind(prefix, 0), 0u) << file;
+        const Atlas& a = GameArt().atlases.at(atlas.substr(prefix.size()));
+        for (int n = 1; n <= group.value("length", 0); ++n) {
+            std::string skin = name + "_" + std::to_string(n);
+            ASSERT_TRUE(j["skins"].contains(skin)) << skin;
+            for (const auto& [slot, attachments] : j["skins"][skin].items())
+                for (const auto& [attachment, att] : attachments.items())
+                    EXPECT_NE(a.Find(att.value("region", "")), nullptr) << skin << "/" << slot;
+        }
+    }
+    EXPECT_GE(skeletons, 4);
 }
 
 TEST(GameArtTest, PixelProbes) {
