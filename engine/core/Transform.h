@@ -36,7 +36,7 @@ public:
     Vec3 localScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
         localScale_ = s;
-        Touch();
+        Touch(true);
     }
     Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
@@ -65,18 +65,18 @@ public:
     Transform* parent() const;
     // Increases whenever this transform or one above it is moved by code.
     uint64_t version() const;
-    // Called after any transform is changed by code (the physics layer uses it to find
-    // moved bodies and colliders); empty by default.
-    static inline void (*movedHook)(Transform&) = nullptr;
+    // Called after any transform is changed by code, saying whether its scale was set (the
+    // physics layer uses it to find moved bodies and colliders); empty by default.
+    static inline void (*movedHook)(Transform&, bool scaled) = nullptr;
     // Forgets the world pose worked out for this transform and the ones below it, after a
     // change of parent that moved nothing by code.
     void Restamp() { stamp_ = ++lastStamp_; }
 
 private:
-    void Touch() {
+    void Touch(bool scaled = false) {
         ++ownVersion_;
         Restamp();
-        if (movedHook) movedHook(*this);
+        if (movedHook) movedHook(*this, scaled);
     }
     // The newest stamp on the chain up to the root: a world pose worked out under the same
     // parent and the same chain stamp is still right.

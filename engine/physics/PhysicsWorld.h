@@ -162,8 +162,11 @@ public:
 
     // ---- transform changes -------------------------------------------------
 
-    static void OnMoved(Transform& t);
-    void MarkMoved(GameObject& obj);
+    static void OnMoved(Transform& t, bool scaled);
+    // Queues the bodies and colliders at and below `obj`. Below a body that moved with them
+    // and kept its scale (`rigid`), colliders built on it keep their frame in the body and
+    // stay as they are; `bodySlot` is the nearest body passed on the way down.
+    void MarkMoved(GameObject& obj, bool rigid, int bodySlot = -1);
 
     // ---- sync --------------------------------------------------------------
 
