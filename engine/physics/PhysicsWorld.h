@@ -373,11 +373,27 @@ private:
     // looks at the one or two columns it crosses instead of walking the level's tree.
     static constexpr float kColumnWidth = 4;
     static constexpr int64_t kWideColumns = 64;  // wider proxies are looked at by every ray
+    // Columns past this many are not kept; the proxies reaching them go with the wide ones.
+    static constexpr int64_t kMaxColumns = int64_t{1} << 17;
+    // A proxy with its box (the level's proxies never move), read in place by the rays.
+    struct ColumnEntry {
+        int id = 0;
+        b2AABB box;
+    };
     struct Columns {
-        std::unordered_map<int64_t, std::vector<int>> cells;
-        std::vector<int> wide;
+        // cells[k - first]: the proxies reaching into column k.
+        std::vector<std::vector<ColumnEntry>> cells;
+        int64_t first = 0;
+        std::vector<ColumnEntry> wide;
         std::vector<uint64_t> seen;  // by proxy id: the walk that last looked at it
         uint64_t walk = 0;
+        std::vector<ColumnEntry>* Cell(int64_t k) {
+            k -= first;
+            return k >= 0 && k < static_cast<int64_t>(cells.size()) ? &cells[static_cast<size_t>(k)]
+                                                                    : nullptr;
+        }
+        // Makes columns from..to exist; false when that would make too many.
+        bool Reach(int64_t from, int64_t to);
     };
     Columns columns_;
     struct QueryProxies {
