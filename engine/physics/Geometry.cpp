@@ -126,8 +126,17 @@ bool PolylineSelfIntersects(const std::vector<Vec2>& p, bool closed) {
 }
 
 namespace {
+void PointBounds(const std::vector<Vec2>& points, Vec2& lo, Vec2& hi) {
+    lo = hi = points.empty() ? Vec2{} : points[0];
+    for (Vec2 p : points) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+}
+
 std::vector<Vec2> CleanPoints(const std::vector<Vec2>& in, bool closed) {
     std::vector<Vec2> out;
+    out.reserve(in.size());
     for (Vec2 p : in) {
         if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {};
         if (!out.empty() && (p - out.back()).Length() < kMinVertexDistance) continue;
@@ -191,10 +200,8 @@ bool TransformShape(const ColliderShape& in, const Affine2& a, ColliderShape& ou
     pts.reserve(in.points.size());
     for (Vec2 p : in.points) pts.push_back(a.Apply(p));
     if (!pts.empty()) {
-        ColliderShape mapped;
-        mapped.points = pts;
         Vec2 lo, hi;
-        ShapeBounds(mapped, lo, hi);
+        PointBounds(pts, lo, hi);
         if (!(hi.x - lo.x <= kMaxColliderSize) || !(hi.y - lo.y <= kMaxColliderSize)) {
             problem = SizeProblem(hi - lo);
             return false;
@@ -341,11 +348,7 @@ void ShapeBounds(const ColliderShape& s, Vec2& lo, Vec2& hi) {
         hi = s.center + Vec2{s.radius, s.radius};
         return;
     }
-    lo = hi = s.points.empty() ? Vec2{} : s.points[0];
-    for (Vec2 p : s.points) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
+    PointBounds(s.points, lo, hi);
 }
 
 }  // namespace Engine::PhysicsGeometry
