@@ -411,6 +411,14 @@ private:
     std::map<std::pair<std::string, int>, int> classes_;
     std::vector<PairState> prev_;
     std::vector<PairNow> now_;
+    // Buffers of DispatchContacts and Deliver, kept from one step to the next.
+    struct Scratch {
+        std::vector<PairState> next, exits;
+        std::vector<size_t> enters, stays;
+        PairNow pair;
+    };
+    Scratch scratch_;
+    std::vector<ContactPoint2D> contactBuffer_;
     size_t nowCount_ = 0;
     std::vector<size_t> order_;
     uint64_t nextId_ = 1;
