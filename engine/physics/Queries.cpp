@@ -185,6 +185,31 @@ void PhysicsWorld::RayCastLevel(T& callback, const b2RayCastInput& input) {
                 if (!visit(e)) return;
 }
 
+bool PhysicsWorld::MayHit(const QueryIndex& index, const b2RayCastInput& input,
+                          uint32_t mask) const {
+    // The tests b2DynamicTree::RayCast makes of a leaf before its callback, with the
+    // segment at its longest: a leaf that fails them is never reported.
+    b2Vec2 p1 = input.p1, p2 = input.p2;
+    b2Vec2 r = p2 - p1;
+    r.Normalize();
+    b2Vec2 v = b2Cross(1.0f, r);
+    b2Vec2 absV = b2Abs(v);
+    b2Vec2 t = p1 + input.maxFraction * (p2 - p1);
+    b2AABB segment;
+    segment.lowerBound = b2Min(p1, t);
+    segment.upperBound = b2Max(p1, t);
+    for (size_t id = 0; id < index.leaves.size(); ++id) {
+        const QueryLeaf& leaf = index.leaves[id];
+        const ColliderRec* rec;
+        if (!leaf.fixture || !Eligible(leaf.fixture, mask, &rec)) continue;
+        const b2AABB& box = index.tree->GetFatAABB(static_cast<int32>(id));
+        if (!b2TestOverlap(box, segment)) continue;
+        if (b2Abs(b2Dot(v, p1 - box.GetCenter())) - b2Dot(absV, box.GetExtents()) > 0.0f) continue;
+        return true;
+    }
+    return false;
+}
+
 void PhysicsWorld::RemoveQueryProxies(b2Fixture* f) {
     auto it = queryProxies_.find(f);
     if (it == queryProxies_.end()) return;
@@ -379,7 +404,7 @@ RaycastHit2D PhysicsWorld::RaycastFirst(Vec2 origin, Vec2 dir, float distance, u
                                         : 1.0f;
         if (k == kStillQueries)
             RayCastLevel(walk, input);
-        else
+        else if (MayHit(index, input, mask))
             index.tree->RayCast(&walk, input);
     }
     if (walk.inside) {
