@@ -42,6 +42,7 @@ void PhysicsWorld::ReleaseOne() {
 }
 
 void PhysicsWorld::OnMoved(Transform& t, bool scaled) {
+    if (t.gameObject()->subtreeMarks() == 0) return;  // no body or collider below
     PhysicsWorld& s = Sys();
     if (s.suppressHook_ || s.live_ == 0) return;
     s.MarkMoved(*t.gameObject(), !scaled);

@@ -200,12 +200,12 @@ bool PhysicsWorld::MayHit(const QueryIndex& index, const b2RayCastInput& input,
     segment.upperBound = b2Max(p1, t);
     for (size_t id = 0; id < index.leaves.size(); ++id) {
         const QueryLeaf& leaf = index.leaves[id];
-        const ColliderRec* rec;
-        if (!leaf.fixture || !Eligible(leaf.fixture, mask, &rec)) continue;
+        if (!leaf.fixture) continue;
         const b2AABB& box = index.tree->GetFatAABB(static_cast<int32>(id));
         if (!b2TestOverlap(box, segment)) continue;
         if (b2Abs(b2Dot(v, p1 - box.GetCenter())) - b2Dot(absV, box.GetExtents()) > 0.0f) continue;
-        return true;
+        const ColliderRec* rec;
+        if (Eligible(leaf.fixture, mask, &rec)) return true;
     }
     return false;
 }
