@@ -311,3 +311,14 @@ Vec3 Physics2D::InterpolatedPosition(const Transform& t, float alpha) {
 }
 
 }  // namespace Engine
+
+// Box2D's step reads the wall clock a dozen times for a profile of its phases, which the
+// engine never reads: its timer reads nothing here. These take the place of the library's
+// own definitions (a shared library calls the executable's; a static one then leaves its
+// timer out).
+b2Timer::b2Timer() { Reset(); }
+void b2Timer::Reset() {
+    m_start_sec = 0;
+    m_start_usec = 0;
+}
+float b2Timer::GetMilliseconds() const { return 0; }
