@@ -133,15 +133,12 @@ void PhysicsWorld::RemoveFromColumns(int id) {
 }
 
 template <class T>
-void PhysicsWorld::RayCastLevel(T& callback, const b2RayCastInput& input) {
+void PhysicsWorld::RayCastLevel(T& callback, const b2RayCastInput& input, const RayAxes& axes) {
     // The leaf tests of b2DynamicTree::RayCast, on the proxies of the columns the ray
     // crosses: a leaf's fat box against the ray clipped so far, then the callback.
     const QueryIndex& level = queries_[kStillQueries];
     b2Vec2 p1 = input.p1, p2 = input.p2;
-    b2Vec2 r = p2 - p1;
-    r.Normalize();
-    b2Vec2 v = b2Cross(1.0f, r);
-    b2Vec2 absV = b2Abs(v);
+    const b2Vec2 v = axes.v, absV = axes.absV;
     float maxFraction = input.maxFraction;
     b2AABB segment;
     auto clip = [&] {
@@ -185,15 +182,22 @@ void PhysicsWorld::RayCastLevel(T& callback, const b2RayCastInput& input) {
                 if (!visit(e)) return;
 }
 
+PhysicsWorld::RayAxes PhysicsWorld::AxesOf(const b2RayCastInput& input) {
+    // As b2DynamicTree::RayCast works them out.
+    b2Vec2 r = input.p2 - input.p1;
+    r.Normalize();
+    RayAxes axes;
+    axes.v = b2Cross(1.0f, r);
+    axes.absV = b2Abs(axes.v);
+    return axes;
+}
+
 bool PhysicsWorld::MayHit(const QueryIndex& index, const b2RayCastInput& input,
-                          uint32_t mask) const {
+                          const RayAxes& axes, uint32_t mask) const {
     // The tests b2DynamicTree::RayCast makes of a leaf before its callback, with the
     // segment at its longest: a leaf that fails them is never reported.
     b2Vec2 p1 = input.p1, p2 = input.p2;
-    b2Vec2 r = p2 - p1;
-    r.Normalize();
-    b2Vec2 v = b2Cross(1.0f, r);
-    b2Vec2 absV = b2Abs(v);
+    const b2Vec2 v = axes.v, absV = axes.absV;
     b2Vec2 t = p1 + input.maxFraction * (p2 - p1);
     b2AABB segment;
     segment.lowerBound = b2Min(p1, t);
@@ -395,6 +399,7 @@ RaycastHit2D PhysicsWorld::RaycastFirst(Vec2 origin, Vec2 dir, float distance, u
     b2RayCastInput input;
     input.p1 = walk.p1;
     input.p2 = B(origin + d * distance);
+    const RayAxes axes = AxesOf(input);
     for (int k : {kStillQueries, kMovingQueries}) {
         const QueryIndex& index = queries_[k];
         walk.index = &index;
@@ -403,8 +408,8 @@ RaycastHit2D PhysicsWorld::RaycastFirst(Vec2 origin, Vec2 dir, float distance, u
                             : walk.best ? walk.hit.fraction
                                         : 1.0f;
         if (k == kStillQueries)
-            RayCastLevel(walk, input);
-        else if (MayHit(index, input, mask))
+            RayCastLevel(walk, input, axes);
+        else if (MayHit(index, input, axes, mask))
             index.tree->RayCast(&walk, input);
     }
     if (walk.inside) {
