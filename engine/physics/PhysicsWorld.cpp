@@ -78,8 +78,7 @@ void PhysicsWorld::MarkMoved(GameObject& obj, bool rigid, int bodySlot) {
         r.moved = true;
         bool keepsFrame = rigid && bodySlot >= 0 && r.built && r.bodySlot == bodySlot &&
                           r.fixtureBody == bodies_[static_cast<size_t>(bodySlot)].body &&
-                          r.builtTrigger == c->isTrigger && !r.reshape && !r.merged &&
-                          !r.ownBody;
+                          r.builtTrigger == c->isTrigger && !r.reshape && !r.merged && !r.ownBody;
         if (!keepsFrame) Queue(r);
     }
     for (auto* ch : obj.children()) MarkMoved(*ch, rigid, bodySlot);

@@ -192,8 +192,8 @@ PhysicsWorld::RayAxes PhysicsWorld::AxesOf(const b2RayCastInput& input) {
     return axes;
 }
 
-bool PhysicsWorld::MayHit(const QueryIndex& index, const b2RayCastInput& input,
-                          const RayAxes& axes, uint32_t mask) const {
+bool PhysicsWorld::MayHit(const QueryIndex& index, const b2RayCastInput& input, const RayAxes& axes,
+                          uint32_t mask) const {
     // The tests b2DynamicTree::RayCast makes of a leaf before its callback, with the
     // segment at its longest: a leaf that fails them is never reported.
     b2Vec2 p1 = input.p1, p2 = input.p2;
