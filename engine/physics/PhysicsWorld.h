@@ -201,19 +201,13 @@ private:
     void StartsIn(b2Vec2 p, b2Vec2 d, uint32_t mask, F&& f);
     template <class F>
     void HitsAlong(b2Vec2 p1, b2Vec2 p2, uint32_t mask, bool all, F&& f);
-    // A ray's normal and its absolute value, for the separating-axis test of a box.
-    struct RayAxes {
-        b2Vec2 v, absV;
-    };
-    static RayAxes AxesOf(const b2RayCastInput& input);
     // b2DynamicTree::RayCast over the level's proxies, found through their columns.
     template <class T>
-    void RayCastLevel(T& callback, const b2RayCastInput& input, const RayAxes& axes);
+    void RayCastLevel(T& callback, const b2RayCastInput& input);
     struct QueryIndex;
     // Whether a ray could report any leaf of `index` that `mask` lets it see; when not, the
     // walk of that tree is left out.
-    bool MayHit(const QueryIndex& index, const b2RayCastInput& input, const RayAxes& axes,
-                uint32_t mask) const;
+    bool MayHit(const QueryIndex& index, const b2RayCastInput& input, uint32_t mask) const;
     void AddToColumns(int id);
     void RemoveFromColumns(int id);
 

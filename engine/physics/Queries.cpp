@@ -133,12 +133,13 @@ void PhysicsWorld::RemoveFromColumns(int id) {
 }
 
 template <class T>
-void PhysicsWorld::RayCastLevel(T& callback, const b2RayCastInput& input, const RayAxes& axes) {
-    // The leaf tests of b2DynamicTree::RayCast, on the proxies of the columns the ray
-    // crosses: a leaf's fat box against the ray clipped so far, then the callback.
+void PhysicsWorld::RayCastLevel(T& callback, const b2RayCastInput& input) {
+    // b2DynamicTree::RayCast on the proxies of the columns the ray crosses: a leaf's fat box
+    // against the box of the ray clipped so far, then the callback. Its second test, the
+    // ray's line against the box, is left out: a fat box reaches a margin past its shape,
+    // so a leaf it would turn away is one the callback finds no hit in either.
     const QueryIndex& level = queries_[kStillQueries];
     b2Vec2 p1 = input.p1, p2 = input.p2;
-    const b2Vec2 v = axes.v, absV = axes.absV;
     float maxFraction = input.maxFraction;
     b2AABB segment;
     auto clip = [&] {
@@ -160,8 +161,6 @@ void PhysicsWorld::RayCastLevel(T& callback, const b2RayCastInput& input, const 
         c.seen[static_cast<size_t>(e.id)] = walk;
         const b2AABB& box = e.box;
         if (!b2TestOverlap(box, segment)) return true;
-        float separation = b2Abs(b2Dot(v, p1 - box.GetCenter())) - b2Dot(absV, box.GetExtents());
-        if (separation > 0.0f) return true;
         b2RayCastInput sub;
         sub.p1 = p1;
         sub.p2 = p2;
@@ -182,22 +181,11 @@ void PhysicsWorld::RayCastLevel(T& callback, const b2RayCastInput& input, const 
                 if (!visit(e)) return;
 }
 
-PhysicsWorld::RayAxes PhysicsWorld::AxesOf(const b2RayCastInput& input) {
-    // As b2DynamicTree::RayCast works them out.
-    b2Vec2 r = input.p2 - input.p1;
-    r.Normalize();
-    RayAxes axes;
-    axes.v = b2Cross(1.0f, r);
-    axes.absV = b2Abs(axes.v);
-    return axes;
-}
-
-bool PhysicsWorld::MayHit(const QueryIndex& index, const b2RayCastInput& input, const RayAxes& axes,
+bool PhysicsWorld::MayHit(const QueryIndex& index, const b2RayCastInput& input,
                           uint32_t mask) const {
-    // The tests b2DynamicTree::RayCast makes of a leaf before its callback, with the
-    // segment at its longest: a leaf that fails them is never reported.
+    // b2DynamicTree::RayCast reports a leaf only when its fat box meets the box of the
+    // segment at its longest.
     b2Vec2 p1 = input.p1, p2 = input.p2;
-    const b2Vec2 v = axes.v, absV = axes.absV;
     b2Vec2 t = p1 + input.maxFraction * (p2 - p1);
     b2AABB segment;
     segment.lowerBound = b2Min(p1, t);
@@ -207,7 +195,6 @@ bool PhysicsWorld::MayHit(const QueryIndex& index, const b2RayCastInput& input, 
         if (!leaf.fixture) continue;
         const b2AABB& box = index.tree->GetFatAABB(static_cast<int32>(id));
         if (!b2TestOverlap(box, segment)) continue;
-        if (b2Abs(b2Dot(v, p1 - box.GetCenter())) - b2Dot(absV, box.GetExtents()) > 0.0f) continue;
         const ColliderRec* rec;
         if (Eligible(leaf.fixture, mask, &rec)) return true;
     }
@@ -399,7 +386,6 @@ RaycastHit2D PhysicsWorld::RaycastFirst(Vec2 origin, Vec2 dir, float distance, u
     b2RayCastInput input;
     input.p1 = walk.p1;
     input.p2 = B(origin + d * distance);
-    const RayAxes axes = AxesOf(input);
     for (int k : {kStillQueries, kMovingQueries}) {
         const QueryIndex& index = queries_[k];
         walk.index = &index;
@@ -408,8 +394,8 @@ RaycastHit2D PhysicsWorld::RaycastFirst(Vec2 origin, Vec2 dir, float distance, u
                             : walk.best ? walk.hit.fraction
                                         : 1.0f;
         if (k == kStillQueries)
-            RayCastLevel(walk, input, axes);
-        else if (MayHit(index, input, axes, mask))
+            RayCastLevel(walk, input);
+        else if (MayHit(index, input, mask))
             index.tree->RayCast(&walk, input);
     }
     if (walk.inside) {
