@@ -52,7 +52,7 @@ Bounds Collider2D::bounds() const {
     if (memo.valid && std::memcmp(frame, memo.frame, sizeof frame) == 0 && LocalShapeIs(memo.local))
         return memo.bounds;
     ColliderShape local = LocalShape();
-    ColliderShape s;
+    ColliderShape& s = memo.world;
     std::string problem;
     if (!PhysicsGeometry::TransformShape(local, a, s, problem)) {
         b.center = transform().position().xy();

@@ -51,6 +51,7 @@ struct ColliderRuntime {
 struct BoundsMemo {
     bool valid = false;
     ColliderShape local;
+    ColliderShape world;  // room for the shape in world space, reused
     float frame[6] = {};
     Bounds bounds;
     BoundsMemo() = default;

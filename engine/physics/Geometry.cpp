@@ -134,14 +134,20 @@ void PointBounds(const std::vector<Vec2>& points, Vec2& lo, Vec2& hi) {
     }
 }
 
-std::vector<Vec2> CleanPoints(const std::vector<Vec2>& in, bool closed) {
-    std::vector<Vec2> out;
-    out.reserve(in.size());
-    for (Vec2 p : in) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {};
-        if (!out.empty() && (p - out.back()).Length() < kMinVertexDistance) continue;
-        out.push_back(p);
+// Drops, in place, points too near the one before (all of them when one is not finite)
+// and, on a closed outline, collinear middle points.
+void CleanPoints(std::vector<Vec2>& out, bool closed) {
+    size_t kept = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        Vec2 p = out[i];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            out.clear();
+            return;
+        }
+        if (kept > 0 && (p - out[kept - 1]).Length() < kMinVertexDistance) continue;
+        out[kept++] = p;
     }
+    out.resize(kept);
     if (closed) {
         while (out.size() > 1 && (out.front() - out.back()).Length() < kMinVertexDistance)
             out.pop_back();
@@ -162,7 +168,6 @@ std::vector<Vec2> CleanPoints(const std::vector<Vec2>& in, bool closed) {
             }
         }
     }
-    return out;
 }
 }  // namespace
 
@@ -178,8 +183,11 @@ std::string SizeProblem(Vec2 span) {
 
 bool TransformShape(const ColliderShape& in, const Affine2& a, ColliderShape& out,
                     std::string& problem) {
-    out = ColliderShape{};
+    // Reset field by field, so that the points keep their room from the last call.
     out.kind = in.kind;
+    out.points.clear();
+    out.center = {};
+    out.radius = 0;
     if (in.kind == ColliderShape::Kind::Circle) {
         float sx = std::sqrt(a.m00 * a.m00 + a.m10 * a.m10);
         float sy = std::sqrt(a.m01 * a.m01 + a.m11 * a.m11);
@@ -196,7 +204,7 @@ bool TransformShape(const ColliderShape& in, const Affine2& a, ColliderShape& ou
         }
         return true;
     }
-    std::vector<Vec2> pts;
+    std::vector<Vec2>& pts = out.points;
     pts.reserve(in.points.size());
     for (Vec2 p : in.points) pts.push_back(a.Apply(p));
     if (!pts.empty()) {
@@ -208,7 +216,7 @@ bool TransformShape(const ColliderShape& in, const Affine2& a, ColliderShape& ou
         }
     }
     bool closed = in.kind == ColliderShape::Kind::Polygon;
-    out.points = CleanPoints(pts, closed);
+    CleanPoints(out.points, closed);
     if (closed) {
         if (out.points.size() < 3) {
             problem =
