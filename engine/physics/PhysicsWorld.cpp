@@ -81,7 +81,8 @@ void PhysicsWorld::MarkMoved(GameObject& obj, bool rigid, int bodySlot) {
                           r.builtTrigger == c->isTrigger && !r.reshape && !r.merged && !r.ownBody;
         if (!keepsFrame) Queue(r);
     }
-    for (auto* ch : obj.children()) MarkMoved(*ch, rigid, bodySlot);
+    for (auto* ch : obj.children())
+        if (ch->subtreeMarks() != 0) MarkMoved(*ch, rigid, bodySlot);
 }
 
 bool PhysicsWorld::HasWork() const {
