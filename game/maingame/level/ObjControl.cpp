@@ -15,6 +15,12 @@ BR_REGISTER_COMPONENT(Bontu::MainGame::ObjControl)
 using Engine::Vec3;
 using Utilities::ObjectAnimator;
 
+namespace {
+// "Scale 0": a collider without area is refused by the physics layer, so the smallest
+// scale is 0.02 (a spike's 0.3 wide box stays a shape), which draws as a dot.
+constexpr float kNoScale = 0.02f;
+}  // namespace
+
 ObjControl::Transition ObjControl::TransitionOf(TRANSITION_MODE mode, float d, float s) {
     Transition t;
     auto slide = [&](float x, float y) {
@@ -47,7 +53,7 @@ ObjControl::Transition ObjControl::TransitionOf(TRANSITION_MODE mode, float d, f
             break;
         case TRANSITION_MODE::MODE_8:
             t.scale = true;
-            t.scaleTo = 0;
+            t.scaleTo = kNoScale;
             break;
         case TRANSITION_MODE::MODE_9:
             t.scale = true;
