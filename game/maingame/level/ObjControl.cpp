@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Task.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/config/GameConfig.h"
@@ -90,12 +91,23 @@ void ObjControl::SetAlphaNow(float alpha) {
 
 void ObjControl::FadeS(float alpha, float t, std::function<void()> onComplete) {
     auto& sprites = Renders();
+    if (sprites.empty()) {
+        // Nothing to fade (a trigger): the change still takes its time, so an exit hides
+        // the object and passed triggers do not pile up in play.
+        if (onComplete) StartCoroutine(After(t, std::move(onComplete)));
+        return;
+    }
     auto left = std::make_shared<size_t>(sprites.size());
     auto done = std::make_shared<std::function<void()>>(std::move(onComplete));
     for (auto& r : sprites)
         ObjectAnimator::instance().SetAlpha(r.get(), alpha, t, [left, done] {
             if (--*left == 0 && *done) (*done)();
         });
+}
+
+Engine::Task ObjControl::After(float seconds, std::function<void()> then) {
+    co_await Engine::Wait::Seconds(seconds);
+    then();
 }
 
 void ObjControl::GetDefault() {

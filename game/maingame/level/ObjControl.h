@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Task.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/config/LevelState.h"
 
@@ -59,9 +60,10 @@ public:
 private:
     const std::vector<Engine::Ref<Engine::SpriteRenderer>>& Renders();
     void SetAlphaNow(float alpha);
-    // Fades every sprite to `alpha` over `time`; onComplete once the last fade ends (never
-    // with no sprites).
+    // Fades every sprite to `alpha` over `time`; onComplete once the last fade ends (after
+    // `time` when there are no sprites).
     void FadeS(float alpha, float time, std::function<void()> onComplete);
+    Engine::Task After(float seconds, std::function<void()> then);
 
     Engine::Vec3 startPos{}, startScale{1, 1, 1}, eulerAngle{};
     float time = 0.3f;
