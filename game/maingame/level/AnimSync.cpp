@@ -13,7 +13,10 @@ const char* AnimSync::NameOf(WAVE w) {
 }
 
 void AnimSync::OnEnable() {
-    if (!animsync) {
+    // The scene is searched once: the objects of a level are enabled again and again as
+    // they come and go.
+    if (!animsync && !searched_) {
+        searched_ = true;
         const char* name = NameOf(wave);
         if (*name)
             if (auto* ref = Engine::World::Get().Find(name))

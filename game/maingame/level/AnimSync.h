@@ -29,4 +29,7 @@ public:
 
     // The scene object name of a reference ("AnimWave_01"), or "" outside the list.
     static const char* NameOf(WAVE wave);
+
+private:
+    bool searched_ = false;
 };

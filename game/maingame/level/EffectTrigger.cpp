@@ -40,9 +40,10 @@ void EffectTrigger::OnTriggerEnter2D(Engine::Collider2D& other) {
             character->Show(false);
             break;
         default: {
-            // A value outside the list does nothing; said once per trigger.
-            if (warned_) break;
-            warned_ = true;
+            // A value outside the list does nothing; said once.
+            static bool warned = false;
+            if (warned) break;
+            warned = true;
             Engine::Log::Warning("EffectTrigger: unknown effect " +
                                  std::to_string(static_cast<int>(effectMode)) + " ignored");
         }

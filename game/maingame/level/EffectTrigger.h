@@ -25,7 +25,4 @@ public:
     BR_COMPONENT(EffectTrigger, Trigger, effectMode, sprite, preMode)
 
     void OnTriggerEnter2D(Engine::Collider2D& other) override;
-
-private:
-    bool warned_ = false;
 };
