@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/physics/Rigidbody2D.h"
 #include "game/config/EventsConfig.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/maingame/level/BackGroundControl.h"
 #include "game/utilities/ObjectAnimator.h"
 
