@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "Portals.h"
+#include "Triggers.h"
 
 namespace LevelC {
 
@@ -169,6 +170,7 @@ bool LoadPieces(const std::string& text, const std::string& file, const std::str
                     p.kind = PieceKind::ModePortal;
                 } else if (v == "teleport") {
                     p.kind = PieceKind::Teleport;
+                } else if (TriggerKindNamed(v, p.kind)) {
                 } else {
                     fail("unknown kind '" + v + "'");
                     ok = false;
@@ -269,6 +271,7 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
     int lineNo = 0;
     bool haveTempo = false, haveLength = false;
     int titleLine = 0;
+    MoveTriggers moves;
     while (std::getline(in, raw)) {
         ++lineNo;
         auto words = Words(StripComment(raw));
@@ -356,11 +359,13 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
         float dx = 0, y = 0, step = piece->width, t = 1;
         int w = 1, h = 1;
         bool ok = true;
-        std::map<std::string, std::string> portalOpts;
+        std::map<std::string, std::string> portalOpts, triggerOpts;
         for (auto& [k, v] : opts) {
             bool good = true;
             if (PortalTakesOption(piece->kind, k)) {
                 portalOpts[k] = v;
+            } else if (TriggerTakesOption(piece->kind, k)) {
+                triggerOpts[k] = v;
             } else if (k == "dx") {
                 good = ParseFloat(v, dx);
             } else if (k == "y") {
@@ -419,6 +424,14 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
                 continue;
             }
             base.name = "CoinSlot_" + std::to_string(n);
+        } else if (piece->kind == PieceKind::MoveTrigger) {
+            if (!positional.empty()) {
+                fail("unexpected '" + positional.front() + "'");
+                continue;
+            }
+            if (!moves.Open(triggerOpts, base, fail)) continue;
+        } else if (IsTriggerKind(piece->kind)) {
+            if (!PlaceTrigger(*piece, triggerOpts, positional, base, fail)) continue;
         } else if (!positional.empty()) {
             fail("unexpected '" + positional.front() + "'");
             continue;
@@ -441,6 +454,12 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
             fail(where);
             continue;
         }
+        if (piece->kind == PieceKind::MoveTrigger) {
+            // Placed once its objects are known, one trigger for each.
+            moves.Place(left + piece->width / 2, y + piece->height / 2);
+            continue;
+        }
+        size_t first = out.placements.size();
         for (int i = 0; i < w; ++i)
             for (int k = 0; k < h; ++k) {
                 Placement p = base;
@@ -448,7 +467,10 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
                 p.y = y + piece->height * static_cast<float>(k) + piece->height / 2;
                 out.placements.push_back(p);
             }
+        if (piece->kind == PieceKind::Object || piece->kind == PieceKind::Rotate)
+            moves.Take(out, first);
     }
+    moves.Finish(file, diags);
     if (titleLine == 0) diags.push_back({file, 0, "the level has no 'title'"});
     if (!haveLength) diags.push_back({file, 0, "the level has no 'length'"});
     if (out.id == 0) diags.push_back({file, 0, "the level has no 'level' number"});

@@ -19,8 +19,20 @@ struct Diagnostic {
 
 // Portal: a portal with no options of its own (gravity, size, mirror, dual); ModePortal:
 // a vehicle-mode portal with its corridor; Teleport: a teleport entrance or exit with
-// its group.
-enum class PieceKind { Object, ColorTrigger, CoinSlot, Portal, ModePortal, Teleport };
+// its group; MoveTrigger, EffectTrigger, TransitionTrigger, Rotate: the trigger pieces
+// (Triggers.h).
+enum class PieceKind {
+    Object,
+    ColorTrigger,
+    CoinSlot,
+    Portal,
+    ModePortal,
+    Teleport,
+    MoveTrigger,
+    EffectTrigger,
+    TransitionTrigger,
+    Rotate
+};
 
 // One name a level source may use, and the template it places.
 struct Piece {
