@@ -132,9 +132,17 @@ bool SlotColour(const SlotColours& roles, const std::string& slot, const Rgba se
     return false;
 }
 
-// Draws one skin with its origin at (ox, oy) sheet pixels.
+struct Box {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    void Add(float x, float y) {
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+};
+
+// Draws one skin centred in the cell `cell` (sheet pixels), clipped to it.
 bool DrawSkin(Canvas& canvas, const Atlas& atlas, const Skeleton& s, const std::string& skin,
-              const SlotColours& roles, const Rgba set[3], float ox, float oy,
+              const SlotColours& roles, const Rgba set[3], const Box& cell,
               std::string& error) {
     if (!s.skins.contains(skin)) {
         error = "no skin " + skin;
@@ -142,6 +150,14 @@ bool DrawSkin(Canvas& canvas, const Atlas& atlas, const Skeleton& s, const std::
     }
     const json& worn = s.skins[skin];
     const float k = kSheetPixelsPerUnit;
+    // First pass: the pose's bounds in world units, to centre it; second pass draws.
+    Box bounds;
+    float ox = 0, oy = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+    if (pass == 1) {
+        ox = (cell.x0 + cell.x1) / 2 - (bounds.x0 + bounds.x1) / 2 * k;
+        oy = (cell.y0 + cell.y1) / 2 + (bounds.y0 + bounds.y1) / 2 * k;
+    }
     for (const auto& slot : s.slots) {
         std::string name = slot.value("name", ""), attachment = slot.value("attachment", "");
         if (!worn.contains(name) || !worn[name].contains(attachment)) continue;
@@ -163,21 +179,25 @@ bool DrawSkin(Canvas& canvas, const Atlas& atlas, const Skeleton& s, const std::
         // Region pixels -> attachment units (y up, pivot at the origin) -> world -> sheet.
         Affine pixels{w / float(r->w), 0, 0, -h / float(r->h), -r->pivot[0] * w,
                       (1 - r->pivot[1]) * h};
-        Affine toSheet{k, 0, 0, -k, ox, oy};
+        Affine toSheet = pass == 0 ? Affine{} : Affine{k, 0, 0, -k, ox, oy};
         Affine m = toSheet * boneWorld *
                    Local(a.value("x", 0.0f), a.value("y", 0.0f), a.value("rotation", 0.0f)) *
                    pixels;
-        Affine inv = m.Inverse();
-        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+        Box box;
         for (int i = 0; i < 4; ++i) {
             float u = float((i & 1) * r->w), v = float((i >> 1) * r->h);
-            float x = m.a * u + m.b * v + m.x, y = m.c * u + m.d * v + m.y;
-            minX = std::min(minX, x), maxX = std::max(maxX, x);
-            minY = std::min(minY, y), maxY = std::max(maxY, y);
+            box.Add(m.a * u + m.b * v + m.x, m.c * u + m.d * v + m.y);
         }
-        for (int y = std::max(0, int(minY) - 1); y <= std::min(canvas.Height() - 1, int(maxY) + 1); ++y)
-            for (int x = std::max(0, int(minX) - 1); x <= std::min(canvas.Width() - 1, int(maxX) + 1);
-                 ++x) {
+        if (pass == 0) {
+            bounds.Add(box.x0, box.y0);
+            bounds.Add(box.x1, box.y1);
+            continue;
+        }
+        Affine inv = m.Inverse();
+        int yEnd = std::min(int(cell.y1), int(box.y1) + 1);
+        int xEnd = std::min(int(cell.x1), int(box.x1) + 1);
+        for (int y = std::max(int(cell.y0), int(box.y0) - 1); y < yEnd; ++y)
+            for (int x = std::max(int(cell.x0), int(box.x0) - 1); x < xEnd; ++x) {
                 float px = float(x) + 0.5f, py = float(y) + 0.5f;
                 float u = inv.a * px + inv.b * py + inv.x, v = inv.c * px + inv.d * py + inv.y;
                 if (u < -1 || v < -1 || u > float(r->w) + 1 || v > float(r->h) + 1) continue;
@@ -186,6 +206,7 @@ bool DrawSkin(Canvas& canvas, const Atlas& atlas, const Skeleton& s, const std::
                 if (c[3] <= 0) continue;
                 canvas.Blend(x, y, {c[0] * tint.r, c[1] * tint.g, c[2] * tint.b, 1}, c[3]);
             }
+    }
     }
     return true;
 }
@@ -243,10 +264,10 @@ bool DesignSheet(const Atlas& characters, const std::string& filesDir, Image& ou
                 for (int i = 0; i < kPerRow; ++i) {
                     int n = row * kPerRow + i + 1;
                     if (n > b.length) break;
-                    float ox = float(kGap + i * cell) + float(cell) / 2;
-                    float oy = float(y0) + float(cell) / 2;
+                    float x0 = float(kGap + i * cell);
+                    const Box box{x0, float(y0), x0 + float(cell), float(y0 + cell)};
                     if (!DrawSkin(canvas, characters, b.skeleton, b.name + "_" + std::to_string(n),
-                                  roles, tints, ox, oy, error))
+                                  roles, tints, box, error))
                         return false;
                 }
             }
