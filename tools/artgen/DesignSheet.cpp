@@ -21,12 +21,12 @@ struct SlotColours {
     std::vector<std::string> glow, color1, color2;
 };
 const SlotColours kOnePiece = {{"Glow"}, {"Color 1"}, {"Color 2"}};
-const SlotColours kRobot = {{"Back connector's Outer Stroke", "Back leg's Outer Stroke",
-                             "Front connector's Outer Stroke", "Front foot's Outer Stroke",
-                             "Front leg's Outer Stroke", "Head 1's Outer Stroke",
-                             "Left foot's Outer Stroke"},
-                            {"3", "4", "5", "6", "7", "8"},
-                            {"1", "2", "9", "11", "12", "13", "14"}};
+const SlotColours kRobot = {
+    {"Back connector's Outer Stroke", "Back leg's Outer Stroke", "Front connector's Outer Stroke",
+     "Front foot's Outer Stroke", "Front leg's Outer Stroke", "Head 1's Outer Stroke",
+     "Left foot's Outer Stroke"},
+    {"3", "4", "5", "6", "7", "8"},
+    {"1", "2", "9", "11", "12", "13", "14"}};
 const SlotColours kSpider = {
     {"Leg 3 glow", "Leg 4 glow", "Connector glow", "Head glow", "Leg 1 glow", "Leg 2 glow"},
     {"1", "2", "7", "8", "9", "10", "11", "12"},
@@ -57,7 +57,7 @@ Rgba Hex(const std::string& hex) {
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, x = 0, y = 0;  // [a b x; c d y]
     Affine operator*(const Affine& o) const {
-        return {a * o.a + b * o.c, a * o.b + b * o.d, c * o.a + d * o.c,
+        return {a * o.a + b * o.c, a * o.b + b * o.d,     c * o.a + d * o.c,
                 c * o.b + d * o.d, a * o.x + b * o.y + x, c * o.x + d * o.y + y};
     }
     Affine Inverse() const {
@@ -112,8 +112,8 @@ bool LoadSkeleton(const fs::path& file, Skeleton& s, std::string& error) {
                              b.value("scaleX", 1.0f), b.value("scaleY", 1.0f));
         std::string parent = b.value("parent", "");
         auto it = std::find(s.boneNames.begin(), s.boneNames.end(), parent);
-        s.world.push_back(it == s.boneNames.end() ? local
-                                                  : s.world[size_t(it - s.boneNames.begin())] * local);
+        s.world.push_back(
+            it == s.boneNames.end() ? local : s.world[size_t(it - s.boneNames.begin())] * local);
         s.boneNames.push_back(b.value("name", ""));
     }
     s.slots = j.value("slots", json::array());
@@ -142,8 +142,7 @@ struct Box {
 
 // Draws one skin centred in the cell `cell` (sheet pixels), clipped to it.
 bool DrawSkin(Canvas& canvas, const Atlas& atlas, const Skeleton& s, const std::string& skin,
-              const SlotColours& roles, const Rgba set[3], const Box& cell,
-              std::string& error) {
+              const SlotColours& roles, const Rgba set[3], const Box& cell, std::string& error) {
     if (!s.skins.contains(skin)) {
         error = "no skin " + skin;
         return false;
@@ -154,59 +153,60 @@ bool DrawSkin(Canvas& canvas, const Atlas& atlas, const Skeleton& s, const std::
     Box bounds;
     float ox = 0, oy = 0;
     for (int pass = 0; pass < 2; ++pass) {
-    if (pass == 1) {
-        ox = (cell.x0 + cell.x1) / 2 - (bounds.x0 + bounds.x1) / 2 * k;
-        oy = (cell.y0 + cell.y1) / 2 + (bounds.y0 + bounds.y1) / 2 * k;
-    }
-    for (const auto& slot : s.slots) {
-        std::string name = slot.value("name", ""), attachment = slot.value("attachment", "");
-        if (!worn.contains(name) || !worn[name].contains(attachment)) continue;
-        const json& a = worn[name][attachment];
-        const PackedRegion* r = atlas.Find(a.value("region", ""));
-        if (!r) {
-            error = skin + "/" + name + ": no region " + a.value("region", "");
-            return false;
+        if (pass == 1) {
+            ox = (cell.x0 + cell.x1) / 2 - (bounds.x0 + bounds.x1) / 2 * k;
+            oy = (cell.y0 + cell.y1) / 2 + (bounds.y0 + bounds.y1) / 2 * k;
         }
-        Rgba tint;
-        if (!SlotColour(roles, name, set, tint)) {
-            error = skin + ": no colour paints slot " + name;
-            return false;
-        }
-        auto bone = std::find(s.boneNames.begin(), s.boneNames.end(), slot.value("bone", ""));
-        Affine boneWorld = bone == s.boneNames.end() ? Affine{} : s.world[size_t(bone - s.boneNames.begin())];
-        float w = a.value("width", 0.0f) > 0 ? a.value("width", 0.0f) : float(r->w) / r->ppu;
-        float h = a.value("height", 0.0f) > 0 ? a.value("height", 0.0f) : float(r->h) / r->ppu;
-        // Region pixels -> attachment units (y up, pivot at the origin) -> world -> sheet.
-        Affine pixels{w / float(r->w), 0, 0, -h / float(r->h), -r->pivot[0] * w,
-                      (1 - r->pivot[1]) * h};
-        Affine toSheet = pass == 0 ? Affine{} : Affine{k, 0, 0, -k, ox, oy};
-        Affine m = toSheet * boneWorld *
-                   Local(a.value("x", 0.0f), a.value("y", 0.0f), a.value("rotation", 0.0f)) *
-                   pixels;
-        Box box;
-        for (int i = 0; i < 4; ++i) {
-            float u = float((i & 1) * r->w), v = float((i >> 1) * r->h);
-            box.Add(m.a * u + m.b * v + m.x, m.c * u + m.d * v + m.y);
-        }
-        if (pass == 0) {
-            bounds.Add(box.x0, box.y0);
-            bounds.Add(box.x1, box.y1);
-            continue;
-        }
-        Affine inv = m.Inverse();
-        int yEnd = std::min(int(cell.y1), int(box.y1) + 1);
-        int xEnd = std::min(int(cell.x1), int(box.x1) + 1);
-        for (int y = std::max(int(cell.y0), int(box.y0) - 1); y < yEnd; ++y)
-            for (int x = std::max(int(cell.x0), int(box.x0) - 1); x < xEnd; ++x) {
-                float px = float(x) + 0.5f, py = float(y) + 0.5f;
-                float u = inv.a * px + inv.b * py + inv.x, v = inv.c * px + inv.d * py + inv.y;
-                if (u < -1 || v < -1 || u > float(r->w) + 1 || v > float(r->h) + 1) continue;
-                float c[4];
-                Sample(atlas, *r, u, v, c);
-                if (c[3] <= 0) continue;
-                canvas.Blend(x, y, {c[0] * tint.r, c[1] * tint.g, c[2] * tint.b, 1}, c[3]);
+        for (const auto& slot : s.slots) {
+            std::string name = slot.value("name", ""), attachment = slot.value("attachment", "");
+            if (!worn.contains(name) || !worn[name].contains(attachment)) continue;
+            const json& a = worn[name][attachment];
+            const PackedRegion* r = atlas.Find(a.value("region", ""));
+            if (!r) {
+                error = skin + "/" + name + ": no region " + a.value("region", "");
+                return false;
             }
-    }
+            Rgba tint;
+            if (!SlotColour(roles, name, set, tint)) {
+                error = skin + ": no colour paints slot " + name;
+                return false;
+            }
+            auto bone = std::find(s.boneNames.begin(), s.boneNames.end(), slot.value("bone", ""));
+            Affine boneWorld =
+                bone == s.boneNames.end() ? Affine{} : s.world[size_t(bone - s.boneNames.begin())];
+            float w = a.value("width", 0.0f) > 0 ? a.value("width", 0.0f) : float(r->w) / r->ppu;
+            float h = a.value("height", 0.0f) > 0 ? a.value("height", 0.0f) : float(r->h) / r->ppu;
+            // Region pixels -> attachment units (y up, pivot at the origin) -> world -> sheet.
+            Affine pixels{w / float(r->w),      0, 0, -h / float(r->h), -r->pivot[0] * w,
+                          (1 - r->pivot[1]) * h};
+            Affine toSheet = pass == 0 ? Affine{} : Affine{k, 0, 0, -k, ox, oy};
+            Affine m = toSheet * boneWorld *
+                       Local(a.value("x", 0.0f), a.value("y", 0.0f), a.value("rotation", 0.0f)) *
+                       pixels;
+            Box box;
+            for (int i = 0; i < 4; ++i) {
+                float u = float((i & 1) * r->w), v = float((i >> 1) * r->h);
+                box.Add(m.a * u + m.b * v + m.x, m.c * u + m.d * v + m.y);
+            }
+            if (pass == 0) {
+                bounds.Add(box.x0, box.y0);
+                bounds.Add(box.x1, box.y1);
+                continue;
+            }
+            Affine inv = m.Inverse();
+            int yEnd = std::min(int(cell.y1), int(box.y1) + 1);
+            int xEnd = std::min(int(cell.x1), int(box.x1) + 1);
+            for (int y = std::max(int(cell.y0), int(box.y0) - 1); y < yEnd; ++y)
+                for (int x = std::max(int(cell.x0), int(box.x0) - 1); x < xEnd; ++x) {
+                    float px = float(x) + 0.5f, py = float(y) + 0.5f;
+                    float u = inv.a * px + inv.b * py + inv.x, v = inv.c * px + inv.d * py + inv.y;
+                    if (u < -1 || v < -1 || u > float(r->w) + 1 || v > float(r->h) + 1) continue;
+                    float c[4];
+                    Sample(atlas, *r, u, v, c);
+                    if (c[3] <= 0) continue;
+                    canvas.Blend(x, y, {c[0] * tint.r, c[1] * tint.g, c[2] * tint.b, 1}, c[3]);
+                }
+        }
     }
     return true;
 }
@@ -242,7 +242,8 @@ bool DesignSheet(const Atlas& characters, const std::string& filesDir, Image& ou
     const int cell = int(std::lround(kCellUnits * kSheetPixelsPerUnit));
     const int sets = int(std::size(kSets));
     int height = kGap;
-    for (const auto& b : bands) height += ((b.length + kPerRow - 1) / kPerRow) * sets * cell + 3 * kGap;
+    for (const auto& b : bands)
+        height += ((b.length + kPerRow - 1) / kPerRow) * sets * cell + 3 * kGap;
     const int width = kPerRow * cell + 2 * kGap;
 
     Canvas canvas(width, height);
@@ -251,8 +252,9 @@ bool DesignSheet(const Atlas& characters, const std::string& filesDir, Image& ou
         for (int x = 0; x < width; ++x) canvas.Blend(x, y, frame, 1);
     int top = kGap;
     for (const auto& b : bands) {
-        const SlotColours& roles =
-            b.name == "robot" ? kRobot : b.name == "spider" ? kSpider : kOnePiece;
+        const SlotColours& roles = b.name == "robot"    ? kRobot
+                                   : b.name == "spider" ? kSpider
+                                                        : kOnePiece;
         int rows = (b.length + kPerRow - 1) / kPerRow;
         for (int row = 0; row < rows; ++row)
             for (int si = 0; si < sets; ++si) {
