@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "Atlas.h"
+#include "DesignSheet.h"
 
 namespace {
 
@@ -82,6 +83,57 @@ TEST(AtlasTest, EdgesAreExtrudedIntoThePadding) {
     }
 }
 
+TEST(AtlasTest, RegionsDrawingTheSamePictureShareOneCell) {
+    ArtGen::AtlasSource source;
+    std::string error;
+    ASSERT_TRUE(
+        ArtGen::ParseAtlasSource("atlas t\ndef body\n  circle 8 8 6\nend\n"
+                                 "region a 16 16\n  use body\nend\n"
+                                 "region b 16 16\n  use body\nend\n"
+                                 "region c 16 16 pivot=0.5,0\n  use body\nend\n"
+                                 "region d 16 16\n  circle 8 8 5\nend\n",
+                                 "t.art", source, error))
+        << error;
+    Atlas atlas;
+    ASSERT_TRUE(ArtGen::BuildAtlas(source, atlas, error)) << error;
+    const auto *a = atlas.Find("a"), *b = atlas.Find("b"), *c = atlas.Find("c"),
+               *d = atlas.Find("d");
+    ASSERT_TRUE(a && b && c && d);
+    EXPECT_EQ(a->x, b->x);
+    EXPECT_EQ(a->y, b->y);
+    // The same picture with its own pivot shares the cell and keeps the pivot.
+    EXPECT_EQ(a->x, c->x);
+    EXPECT_EQ(c->pivot[1], 0.0f);
+    EXPECT_FALSE(a->x == d->x && a->y == d->y);
+}
+
+TEST(AtlasTest, ResolutionShrinksSizesUnitsAndLinesTogether) {
+    const std::string body =
+        "region r 128 64 border=8,8,8,8\n  rect 14 14 100 36 stroke=6 glow=10\nend\n";
+    ArtGen::AtlasSource full, half;
+    std::string error;
+    ASSERT_TRUE(ArtGen::ParseAtlasSource("atlas t\n" + body, "t.art", full, error)) << error;
+    ASSERT_TRUE(
+        ArtGen::ParseAtlasSource("atlas t\nppu 100\nresolution 0.5\n" + body, "t.art", half, error))
+        << error;
+    const ArtGen::RegionSource& r = half.regions[0];
+    EXPECT_EQ(r.width, 64);
+    EXPECT_EQ(r.height, 32);
+    EXPECT_FLOAT_EQ(r.ppu, 50);
+    EXPECT_FLOAT_EQ(r.border[0], 4);
+    EXPECT_FLOAT_EQ(r.commands[0].shape.stroke, 3);
+    EXPECT_FLOAT_EQ(r.commands[0].shape.glow, 5);
+    // The picture is the same one at half the pixels: the outline lies where it was.
+    Image big = ArtGen::RenderRegion(full, full.regions[0]);
+    Image small = ArtGen::RenderRegion(half, r);
+    for (auto [x, y] : {std::pair{8, 16}, {16, 16}, {32, 9}, {32, 16}, {2, 2}})
+        EXPECT_NEAR(small.At(x, y)[3], big.At(2 * x, 2 * y)[3], 40) << x << "," << y;
+
+    for (const char* bad : {"atlas t\nresolution 0\n", "atlas t\nresolution 2\n",
+                            "atlas t\nregion r 4 4\nend\nresolution 0.5\n"})
+        EXPECT_FALSE(ArtGen::ParseAtlasSource(bad + body, "t.art", half, error)) << bad;
+}
+
 // ------------------------------------------------------------------ the game's art
 
 struct Built {
@@ -127,10 +179,15 @@ TEST(GameArtTest, RegionsLieInsideTheirAtlasWithoutOverlap) {
             EXPECT_GE(rs[i].y - p, 0) << rs[i].name;
             EXPECT_LE(rs[i].x + rs[i].w + p, atlas.image.width) << rs[i].name;
             EXPECT_LE(rs[i].y + rs[i].h + p, atlas.image.height) << rs[i].name;
-            for (size_t j = 0; j < i; ++j)
-                EXPECT_FALSE(Overlap(rs[i].x - p, rs[i].y - p, rs[i].w + 2 * p, rs[i].h + 2 * p,
+            for (size_t j = 0; j < i; ++j) {
+                // Regions that draw the same picture share one cell.
+                bool shared = rs[i].x == rs[j].x && rs[i].y == rs[j].y && rs[i].w == rs[j].w &&
+                              rs[i].h == rs[j].h;
+                EXPECT_TRUE(shared ||
+                            !Overlap(rs[i].x - p, rs[i].y - p, rs[i].w + 2 * p, rs[i].h + 2 * p,
                                      rs[j].x - p, rs[j].y - p, rs[j].w + 2 * p, rs[j].h + 2 * p))
                     << rs[i].name << " overlaps " << rs[j].name;
+            }
         }
     }
 }
@@ -270,6 +327,30 @@ TEST(GameArtTest, EverySelectableSkinAndTheRegionsItWearsExist) {
         }
     }
     EXPECT_GE(skeletons, 4);
+}
+
+TEST(GameArtTest, DesignSheetDrawsEverySelectableDesignAndNamesAMissingOne) {
+    fs::path files = fs::path(ARTGEN_SOURCES) / ".." / "files";
+    const Atlas& characters = GameArt().atlases.at("characters");
+    Image sheet;
+    std::string error;
+    ASSERT_TRUE(ArtGen::DesignSheet(characters, files.string(), sheet, error)) << error;
+    // The first cell holds cube 1: its centre is not the background.
+    const int cell = int(std::lround(1.9f * ArtGen::kSheetPixelsPerUnit));
+    const uint8_t* centre = sheet.At(8 + cell / 2, 8 + cell / 2);
+    EXPECT_GT(std::abs(int(centre[1]) - 10), 60);
+
+    // A group longer than its skeleton's skins fails, naming the skin.
+    fs::path dir = fs::temp_directory_path() / "artgen_designs";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "Datas");
+    fs::create_directories(dir / "Skeletons");
+    fs::copy_file(files / "Skeletons" / "cube.json", dir / "Skeletons" / "cube.json");
+    std::ofstream(dir / "Datas" / "CharacterConfig.json")
+        << R"({"characterGroups": [{"name": "cube", "length": 99}], "colors": ["ff0000"]})";
+    EXPECT_FALSE(ArtGen::DesignSheet(characters, dir.string(), sheet, error));
+    EXPECT_NE(error.find("cube_"), std::string::npos) << error;
+    fs::remove_all(dir);
 }
 
 TEST(GameArtTest, PixelProbes) {
