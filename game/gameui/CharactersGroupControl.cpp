@@ -260,8 +260,9 @@ void CharactersGroupControl::ActivePainting(bool value) {
     Engine::Tween::Kill(*frame);
     if (bg) Engine::Tween::Kill(bg);
     if (value) {
-        frame->SetLocalPosition({-heightScreen, 0, 0});
+        // Shown first: a frame laid out for the first time takes its place from its layout.
         painting->gameObject()->SetActive(true);
+        frame->SetLocalPosition({-heightScreen, 0, 0});
         SetUpAvatar();
         Engine::Tween::DOMoveX(*frame, 0, kMoveTime).OnComplete([bgRef = bgPainting] {
             if (auto* b = bgRef.get()) Engine::Tween::DOFade(*b, 1, 0.3f);
