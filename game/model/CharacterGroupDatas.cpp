@@ -78,6 +78,16 @@ void CharacterGroupDatas::Repair() {
                      std::to_string(groups[i].id) + "; set to it");
             saved.id = groups[i].id;
         }
+        // The designs a group has are the configuration's: a group that grew or shrank
+        // since the save pages through what there is now.
+        if (saved.length != groups[i].length || saved.name != groups[i].name) {
+            repaired(where + " (" + saved.name + ", " + std::to_string(saved.length) +
+                     " items) is group " + groups[i].name + " of " +
+                     std::to_string(groups[i].length) + " items; set to it");
+            saved.length = groups[i].length;
+            saved.name = groups[i].name;
+            saved.isCharacter = groups[i].isCharacter;
+        }
         if (saved.currentId < 0 || saved.currentId >= groups[i].length) {
             repaired(where + ".currentId " + std::to_string(saved.currentId) +
                      " is not one of the group's " + std::to_string(groups[i].length) +

@@ -1,5 +1,7 @@
 #include "game/maingame/character/Cube.h"
 
+#include "game/maingame/character/BreakApart.h"
+
 #include <cmath>
 
 #include "engine/core/Resources.h"
@@ -208,12 +210,10 @@ void Cube::RotateRight() {
 }
 
 void Cube::EventsConfig_GameoverEvent() {
-    for (auto* child : gameObject()->children()) Engine::Destroy(child);
     if (auto* p = particleCube.get()) Engine::Destroy(p);
     if (auto* p = particleJump.get()) Engine::Destroy(p);
-    Engine::Vec3 at = character ? character->transform().position() : transform().position();
-    if (auto t = Engine::Resources::LoadTemplate("Characters/Destroy/EffectcharacterDestroy"))
-        t->Instantiate(at, nullptr);
+    BreakApart(*gameObject(),
+               character ? character->transform().position() : transform().position());
 }
 
 }  // namespace Bontu::MainGame

@@ -1,5 +1,5 @@
 #pragma once
-// The ship's exhaust in the player's colour 1.
+// The sparks in the ship's exhaust, in the player's colour 1.
 #include "engine/core/Component.h"
 #include "engine/render/ParticleSystem.h"
 
