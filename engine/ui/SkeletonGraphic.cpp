@@ -25,8 +25,8 @@ void SkeletonGraphic::Draw(const UIDrawArgs& args) const {
     self->Ensure();
     if (!self->player_.valid()) return;
     const float u = Canvas::kUnitsPerWorldUnit;
-    const Vec2 o = args.ToScreen({args.rect.x + args.rect.width / 2,
-                                  args.rect.y + args.rect.height / 2});
+    const Vec2 o =
+        args.ToScreen({args.rect.x + args.rect.width / 2, args.rect.y + args.rect.height / 2});
     Mat34 m;
     m.m[0][0] = args.ax.x * u, m.m[0][1] = args.ay.x * u, m.m[0][3] = o.x;
     m.m[1][0] = args.ax.y * u, m.m[1][1] = args.ay.y * u, m.m[1][3] = o.y;

@@ -19,8 +19,8 @@ public:
     Engine::Ref<Engine::SkeletonGraphic> characterGraphic;
     Engine::Ref<Engine::Image> iconItem;
 
-    BR_COMPONENT(CharacterItemControl, Engine::Component, selectBtn, icon_select,
-                 characterGraphic, iconItem)
+    BR_COMPONENT(CharacterItemControl, Engine::Component, selectBtn, icon_select, characterGraphic,
+                 iconItem)
 
     Engine::Ref<CharactersGroupControl> charactersGroupControl;
     int id = 0;

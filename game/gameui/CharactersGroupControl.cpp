@@ -269,8 +269,8 @@ void CharactersGroupControl::ActivePainting(bool value) {
         });
     } else {
         SetUpAvatar();
-        auto slideOut = [frameRef = paintingTrans, panel = Engine::Ref<PaintingCharacterControl>(
-                                                       painting)] {
+        auto slideOut = [frameRef = paintingTrans,
+                         panel = Engine::Ref<PaintingCharacterControl>(painting)] {
             if (auto* f = frameRef.get())
                 Engine::Tween::DOMoveX(f->transform(), -20, kMoveTime).OnComplete([panel] {
                     if (auto* p = panel.get()) p->gameObject()->SetActive(false);

@@ -1,6 +1,5 @@
 #include "game/gameui/PaintingCharacterControl.h"
 
-
 #include "engine/core/World.h"
 #include "game/config/CharacterModels.h"
 #include "game/config/GameConfig.h"
@@ -38,8 +37,9 @@ Model::CharacterGroupDatas& PaintingCharacterControl::characterData() const {
 
 int& PaintingCharacterControl::Field(ModeColor mode) const {
     auto& d = characterData();
-    return mode == ModeColor::COLOR_1 ? d.currentColor1
-                                      : mode == ModeColor::COLOR_2 ? d.currentColor2 : d.glow;
+    return mode == ModeColor::COLOR_1   ? d.currentColor1
+           : mode == ModeColor::COLOR_2 ? d.currentColor2
+                                        : d.glow;
 }
 
 void PaintingCharacterControl::OnEnable() {
@@ -174,14 +174,14 @@ void PaintingCharacterControl::SetUpAvatar() {
         MainGame::CharacterSkin::Wear(graphic->skeleton(),
                                       MainGame::CharacterSkin::SkinName(record, chosen.currentId));
         if (record.id <= 4)
-            SetColor(*graphic, {models->glow}, {models->color_1}, {models->color_2}, glow,
-                     color_1, color_2);
+            SetColor(*graphic, {models->glow}, {models->color_1}, {models->color_2}, glow, color_1,
+                     color_2);
         else if (record.id == 6)
             SetColor(*graphic, models->spider_glow, models->spider_color1, models->spider_color2,
                      glow, color_1, color_2);
         else if (record.id == 5)
-            SetColor(*graphic, models->robot_glow, models->robot_color1, models->robot_color2,
-                     glow, color_1, color_2);
+            SetColor(*graphic, models->robot_glow, models->robot_color1, models->robot_color2, glow,
+                     color_1, color_2);
     }
 }
 

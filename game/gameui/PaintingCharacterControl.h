@@ -36,8 +36,8 @@ public:
     Engine::Asset<Engine::SpriteFrame> offBtn;
 
     BR_COMPONENT(PaintingCharacterControl, Engine::Component, exitBtn, color1Btn, color2Btn,
-                 glowBtn, contentColorPanel, contenBotPanel, contentPaintingTrans,
-                 colorGroupSample, colorItemSample, contenPaintingSample, onBtn, offBtn)
+                 glowBtn, contentColorPanel, contenBotPanel, contentPaintingTrans, colorGroupSample,
+                 colorItemSample, contenPaintingSample, onBtn, offBtn)
 
     Engine::Ref<CharactersGroupControl> charactersGroupControl;
     Engine::Ref<Engine::Image> iconColor1, iconColor2, iconGlow;

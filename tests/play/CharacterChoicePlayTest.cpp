@@ -32,8 +32,7 @@ protected:
             fs::copy(packaged, data, fs::copy_options::recursive);
         }
         fs::remove(data / "Datas" / "CharacterConfig.json");
-        auto config =
-            nlohmann::json::parse(ReadAll(packaged / "Datas" / "CharacterConfig.json"));
+        auto config = nlohmann::json::parse(ReadAll(packaged / "Datas" / "CharacterConfig.json"));
         for (auto& g : config["characterGroups"])
             if (g["id"] == 1 && g["length"].get<int>() < 5) g["length"] = 5;
         palette = config["colors"];
@@ -55,8 +54,7 @@ protected:
             for (int x = 0; x < s->w; ++x) {
                 const unsigned char* p = row + 4 * x;
                 bool like = true;
-                for (int c = 0; c < 3; ++c)
-                    like = like && (want[c] > 128 ? p[c] > 150 : p[c] < 60);
+                for (int c = 0; c < 3; ++c) like = like && (want[c] > 128 ? p[c] > 150 : p[c] < 60);
                 n += like;
             }
         }
@@ -71,13 +69,14 @@ TEST_F(CharacterChoice, TheFifthShipAndAColourPairChosenInTheMenuAreWornInLevelO
     const int color1 = 10, color2 = 4;
     const std::string hex1 = palette[color1], hex2 = palette[color2];
     ASSERT_EQ(hex1, "ff00ff");
-    const std::string ui = WriteFile(
-        "choose.txt", "1.0 click qz_CharacterBtn\n2.5 click ship (group)\n"
-                      "3.0 click currentGroupId: 1 => page: 0 => id: 4 => ship5\n"
-                      "3.5 click paintBtn\n4.5 click color: " +
-                          std::to_string(color1) + " vs " + hex1 +
-                          "\n5.0 click color2Btn\n5.2 click color: " + std::to_string(color2) +
-                          " vs " + hex2 + "\n5.5 click exitBtn\n6.5 click closeBtn\n");
+    const std::string ui =
+        WriteFile("choose.txt",
+                  "1.0 click qz_CharacterBtn\n2.5 click ship (group)\n"
+                  "3.0 click currentGroupId: 1 => page: 0 => id: 4 => ship5\n"
+                  "3.5 click paintBtn\n4.5 click color: " +
+                      std::to_string(color1) + " vs " + hex1 +
+                      "\n5.0 click color2Btn\n5.2 click color: " + std::to_string(color2) + " vs " +
+                      hex2 + "\n5.5 click exitBtn\n6.5 click closeBtn\n");
     auto r = Game({"--data", data, "--ui", ui, "--seconds", "8.5"}, true);
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(r.Field("scene"), "MainMenu");

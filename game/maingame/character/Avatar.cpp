@@ -2,9 +2,9 @@
 
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
-#include "game/maingame/character/CharacterSkin.h"
 #include "game/config/GameConfig.h"
 #include "game/easing/EaseObject.h"
+#include "game/maingame/character/CharacterSkin.h"
 #include "game/model/GameManager.h"
 #include "game/utilities/TryParseColor.h"
 

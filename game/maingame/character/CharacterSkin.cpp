@@ -28,8 +28,7 @@ bool SlotsOf(int mode, SlotLists& out) {
     return true;
 }
 
-void PaintAll(Engine::Skeleton* skeleton, const std::vector<std::string>& slots,
-              Engine::Color c) {
+void PaintAll(Engine::Skeleton* skeleton, const std::vector<std::string>& slots, Engine::Color c) {
     for (const auto& name : slots) skeleton->SetSlotColor(name, c);
 }
 }  // namespace

@@ -1,7 +1,5 @@
 #include "game/maingame/character/Cube.h"
 
-#include "game/maingame/character/BreakApart.h"
-
 #include <cmath>
 
 #include "engine/core/Resources.h"
@@ -10,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/render/SkeletonAnimation.h"
 #include "game/config/EventsConfig.h"
+#include "game/maingame/character/BreakApart.h"
 #include "game/maingame/character/CharacterMath.h"
 #include "game/maingame/character/CubeCharacter.h"
 #include "game/maingame/character/GroundCheckControl.h"

@@ -8,6 +8,7 @@
 #include "game/config/GameLoader.h"
 #include "game/gameui/CharactersGroupControl.h"
 #include "game/gameui/MainMenuControl.h"
+#include "game/gameui/QuitConfirmControl.h"
 #include "game/gameui/RatePopUpUI.h"
 #include "game/gameui/RatePopupManager.h"
 #include "game/maingame/character/Avatar.h"
@@ -217,8 +218,7 @@ TEST_F(CharacterSelectTest, PaintingSavesEachSwatchAtOnceAndMarksTheThreeChoices
     Click("color2Btn");
     EXPECT_EQ(marks(3), 1);
     EXPECT_EQ(marks(6), 2);
-    const std::string swatch =
-        "color: 40 vs " + GameConfig::characterModelData->colors[40];
+    const std::string swatch = "color: 40 vs " + GameConfig::characterModelData->colors[40];
     Click(swatch);
     EXPECT_EQ(chosen().currentColor2, 40);
     EXPECT_EQ(Bontu::Model::CharacterGroupDatas::Load().currentColor2, 40);
@@ -257,6 +257,39 @@ TEST_F(CharacterSelectTest, TheCloseButtonFadesTheScreenAndHidesThePanel) {
     Frames(2);
     Click("closeBtn", 120);
     EXPECT_FALSE(panel->gameObject()->activeSelf());
+}
+
+TEST_F(CharacterSelectTest, KeysTurnPagesOpenAndLeaveThePaintingAndCloseThePanel) {
+    chosen()._characters[0].length = 40;
+    auto* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    auto curtain = Engine::Resources::LoadTemplate("Curtain/ChangeScene");
+    ASSERT_TRUE(curtain);
+    curtain->Instantiate();
+    Frames(2);
+    Press(Key::E);
+    EXPECT_EQ(ActivePage(panel), 1);
+    Press(Key::Q);
+    EXPECT_EQ(ActivePage(panel), 0);
+    Press(Key::P);
+    Frames(60);
+    auto* painting = panel->paintingCharacterControl.get();
+    ASSERT_TRUE(painting->gameObject()->activeSelf());
+    Press(Key::Alpha2);
+    EXPECT_EQ(painting->modeColor, ModeColor::COLOR_2);
+    Press(Key::Alpha3);
+    EXPECT_EQ(painting->modeColor, ModeColor::GLOW);
+    // Escape leaves the painting first, then the character select.
+    Press(Key::Escape);
+    Frames(70);
+    EXPECT_FALSE(painting->gameObject()->activeSelf());
+    EXPECT_TRUE(panel->gameObject()->activeSelf());
+    Press(Key::Escape);
+    Frames(120);
+    EXPECT_FALSE(panel->gameObject()->activeSelf());
+    auto* quit = World::Get().FindObjectOfType<QuitConfirmControl>(true);
+    ASSERT_NE(quit, nullptr);
+    EXPECT_FALSE(quit->showing());
 }
 
 }  // namespace

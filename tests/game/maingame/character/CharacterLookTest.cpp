@@ -94,7 +94,8 @@ TEST_F(CharacterLook, EveryModeWearsItsChosenDesignAndPaintsEachSlotInItsColour)
                 for (const auto& name : slots) {
                     auto* slot = skeleton->FindSlot(name);
                     ASSERT_NE(slot, nullptr) << "mode " << c.mode << " lacks " << name;
-                    EXPECT_EQ(slot->color, want) << "mode " << c.mode << " " << which << " " << name;
+                    EXPECT_EQ(slot->color, want)
+                        << "mode " << c.mode << " " << which << " " << name;
                     painted.insert(name);
                 }
             };
