@@ -25,15 +25,6 @@ BR_REGISTER_COMPONENT(Bontu::GameUI::CharactersGroupControl)
 namespace {
 constexpr float kMoveTime = 0.4f;
 
-// Hides at once (a scripted click or a focus move never finds them) and destroys.
-void DestroyChildren(Engine::GameObject* parent) {
-    if (!parent) return;
-    for (auto* child : std::vector<Engine::GameObject*>(parent->children())) {
-        child->SetActive(false);
-        Engine::Destroy(child);
-    }
-}
-
 const std::string* SkeletonOf(int group) {
     auto* models = Config::CharacterModels::instance;
     if (!models || group < 0 || group >= static_cast<int>(models->characters.size()))
@@ -41,6 +32,14 @@ const std::string* SkeletonOf(int group) {
     return &models->characters[static_cast<size_t>(group)];
 }
 }  // namespace
+
+void CharactersGroupControl::DestroyChildren(Engine::GameObject* parent) {
+    if (!parent) return;
+    for (auto* child : std::vector<Engine::GameObject*>(parent->children())) {
+        child->SetActive(false);
+        Engine::Destroy(child);
+    }
+}
 
 Model::CharacterGroupDatas& CharactersGroupControl::characterData() const {
     return Model::GameManager::Instance().characterData;
@@ -195,7 +194,11 @@ void CharactersGroupControl::SelectCharacterItem(int id) {
         if (auto* item = c.get()) item->SelectItem(id);
     auto& data = characterData();
     data.SelectCharacterItem(currentGroupId, id);
-    if (currentGroupId < static_cast<int>(data._characters.size()) - 2) SetUpAvatar();
+    // Every design group redraws the preview, the robot and spider included; groups of plain
+    // item pictures have none.
+    if (currentGroupId >= 0 && currentGroupId < static_cast<int>(data._characters.size()) &&
+        data._characters[static_cast<size_t>(currentGroupId)].isCharacter)
+        SetUpAvatar();
 }
 
 void CharactersGroupControl::UpdatePage() {

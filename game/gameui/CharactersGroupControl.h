@@ -75,6 +75,9 @@ public:
     void ActivePainting(bool value);
     void OnPrePage();
     void OnNextPage();
+    // Hides every child of `parent` at once (no scripted click or focus move finds them
+    // again) and destroys them.
+    static void DestroyChildren(Engine::GameObject* parent);
 
 private:
     int perPage() const { return static_cast<int>(row * column); }

@@ -18,14 +18,6 @@ namespace {
 constexpr int kGroups = 8;
 constexpr int kBottomRow = 7;
 
-void DestroyChildren(Engine::GameObject* parent) {
-    if (!parent) return;
-    for (auto* child : std::vector<Engine::GameObject*>(parent->children())) {
-        child->SetActive(false);
-        Engine::Destroy(child);
-    }
-}
-
 Engine::Image* ImageOf(const Engine::Ref<Engine::Button>& b) {
     return b ? b->GetComponent<Engine::Image>() : nullptr;
 }
@@ -72,8 +64,8 @@ void PaintingCharacterControl::ChangeImageBtnControl() {
 
 void PaintingCharacterControl::ClearData() {
     colorItemControls.clear();
-    DestroyChildren(contentColorPanel.get());
-    DestroyChildren(contenBotPanel.get());
+    CharactersGroupControl::DestroyChildren(contentColorPanel.get());
+    CharactersGroupControl::DestroyChildren(contenBotPanel.get());
 }
 
 ColorItemControl* PaintingCharacterControl::MakeSwatch(Engine::GameObject* parent, int index) {
@@ -151,7 +143,7 @@ void PaintingCharacterControl::OnExit() {
 }
 
 void PaintingCharacterControl::SetUpAvatar() {
-    DestroyChildren(contentPaintingTrans.get());
+    CharactersGroupControl::DestroyChildren(contentPaintingTrans.get());
     const auto* sample = contenPaintingSample.get();
     auto* models = Config::CharacterModels::instance;
     if (!sample || !contentPaintingTrans || !models) return;

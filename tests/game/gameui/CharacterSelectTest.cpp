@@ -159,6 +159,17 @@ TEST_F(CharacterSelectTest, AChoiceIsSavedAtOnceAndReadBackAfterARestart) {
     EXPECT_EQ(marked, 4);
 }
 
+TEST_F(CharacterSelectTest, ADesignChosenInAnyGroupOfDesignsIsShownInThePreview) {
+    auto* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    for (const char* group : {"robot", "spider"}) {
+        Click(std::string(group) + " (group)");
+        Click(Cell(panel->currentGroupId, 0, 2, group));
+        ASSERT_NE(panel->avatar->skeleton(), nullptr);
+        EXPECT_EQ(panel->avatar->skeleton()->skinName(), std::string(group) + "_3");
+    }
+}
+
 TEST_F(CharacterSelectTest, ThePreviewShowsThePlayersColoursAndTheCellsAGlowOfBlack) {
     chosen().currentColor1 = 3;
     chosen().currentColor2 = 6;
