@@ -1,5 +1,6 @@
 // The character select: opening it from the main menu to its first drawn frame with a
-// group of 104 designs, and a frame of the open panel with its animated preview.
+// group of 104 designs (cold: its templates and skeletons not yet loaded; warm: opened
+// again), and a frame of the open panel with its animated preview.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -27,6 +28,7 @@ Bontu::GameUI::MainMenuControl* Menu(int designs) {
     World::Get().Reset();
     Tween::KillAll();
     Resources::SetDataRoot(BR_PACKAGED_DATA);
+    Resources::ClearCache();
     std::filesystem::remove_all(SaveDir());
     Settings::Open(SaveDir().string());
     Bontu::Model::GameManager::ResetInstance();
@@ -49,9 +51,16 @@ void Close() {
 
 void BM_CharacterSelectOpen(benchmark::State& state) {
     auto* menu = Menu(static_cast<int>(state.range(0)));
+    const bool cold = state.range(1) == 1;
     if (!menu) {
         state.SkipWithError("the main menu did not load");
         return;
+    }
+    if (!cold) {
+        menu->SetActiveCharacterSelect(true);
+        World::Get().Frame(1.0 / 60);
+        menu->SetActiveCharacterSelect(false);
+        World::Get().Frame(1.0 / 60);
     }
     for (auto _ : state) {
         menu->SetActiveCharacterSelect(true);
@@ -65,7 +74,16 @@ void BM_CharacterSelectOpen(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(World::Get().objectCount());
     Close();
 }
-BENCHMARK(BM_CharacterSelectOpen)->Arg(104)->ArgName("designs")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CharacterSelectOpen)
+    ->Args({104, 1})
+    ->ArgNames({"designs", "cold"})
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CharacterSelectOpen)
+    ->Args({104, 0})
+    ->ArgNames({"designs", "cold"})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_CharacterSelectFrame(benchmark::State& state) {
     auto* menu = Menu(static_cast<int>(state.range(0)));
