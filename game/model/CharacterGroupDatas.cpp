@@ -80,11 +80,14 @@ void CharacterGroupDatas::Repair() {
             saved.id = groups[i].id;
         }
         // A newer configuration with more (or fewer) designs reaches saves made before it:
-        // the group's size is the configured one, and nothing unlocked is taken away.
-        if (saved.length != groups[i].length) {
-            repaired(where + ".length " + std::to_string(saved.length) + " is not the configured " +
-                     std::to_string(groups[i].length) + "; set to it");
+        // the group is the configured one, and nothing unlocked is taken away.
+        if (saved.length != groups[i].length || saved.name != groups[i].name) {
+            repaired(where + " (" + saved.name + ", " + std::to_string(saved.length) +
+                     " items) is group " + groups[i].name + " of " +
+                     std::to_string(groups[i].length) + " items; set to it");
             saved.length = groups[i].length;
+            saved.name = groups[i].name;
+            saved.isCharacter = groups[i].isCharacter;
         }
         int unlocked =
             std::clamp(std::max(saved.unlockCount, groups[i].unlockCount), 0, saved.length);
