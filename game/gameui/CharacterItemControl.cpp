@@ -35,6 +35,7 @@ void CharacterItemControl::SetUpCharacterIcon(int itemId, int group,
     if (picture) picture->gameObject()->SetActive(false);
     if (!graphic || icon_Skeleton.empty()) return;
     graphic->Initialize(icon_Skeleton, "");
+    graphic->transform().SetLocalEulerAngles({0, 0, MainGame::CharacterSkin::RestingTurn(group)});
     MainGame::CharacterSkin::Wear(graphic->skeleton(), skillName);
     MainGame::CharacterSkin::PaintGlow(graphic->skeleton(), group, {0, 0, 0, 1});
 }

@@ -219,6 +219,8 @@ void CharactersGroupControl::SetUpAvatar() {
     const auto& groups = characterData()._characters;
     if (currentGroupId < 0 || currentGroupId >= static_cast<int>(groups.size())) return;
     preview->Initialize(*skeleton, "");
+    preview->transform().SetLocalEulerAngles(
+        {0, 0, MainGame::CharacterSkin::RestingTurn(currentGroupId)});
     MainGame::CharacterSkin::Wear(
         preview->skeleton(),
         MainGame::CharacterSkin::SkinName(groups[static_cast<size_t>(currentGroupId)],

@@ -160,6 +160,8 @@ void PaintingCharacterControl::SetUpAvatar() {
         if (!graphic) continue;
         if (record.id < 0 || record.id >= static_cast<int>(models->characters.size())) continue;
         graphic->Initialize(models->characters[static_cast<size_t>(record.id)], "");
+        graphic->transform().SetLocalEulerAngles(
+            {0, 0, MainGame::CharacterSkin::RestingTurn(record.id)});
         const auto& chosen = record.id < static_cast<int>(data._characters.size())
                                  ? data._characters[static_cast<size_t>(record.id)]
                                  : record;

@@ -68,4 +68,8 @@ void PaintGlow(Engine::Skeleton* skeleton, int mode, Engine::Color glow) {
     if (skeleton && SlotsOf(mode, slots)) PaintAll(skeleton, slots.glow, glow);
 }
 
+float RestingTurn(int group) {
+    return group == static_cast<int>(Config::CHARACTER::WAVE) ? 180.0f : 0.0f;
+}
+
 }  // namespace Bontu::MainGame::CharacterSkin

@@ -25,4 +25,8 @@ void Paint(Engine::Skeleton* skeleton, int mode, Engine::Color glow, Engine::Col
 // Paints only the glow slots of the mode (the select grid shows them black).
 void PaintGlow(Engine::Skeleton* skeleton, int mode, Engine::Color glow);
 
+// The z turn, in degrees, that shows a group's design at rest facing the way it runs. The
+// wave's skeleton rests turned half round: in play its body lies flat at 180 degrees.
+float RestingTurn(int group);
+
 }  // namespace Bontu::MainGame::CharacterSkin
