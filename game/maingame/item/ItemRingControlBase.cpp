@@ -1,5 +1,7 @@
 #include "game/maingame/item/ItemRingControlBase.h"
 
+#include <algorithm>
+
 #include "engine/core/Resources.h"
 #include "engine/core/Template.h"
 #include "engine/physics/Collider2D.h"
@@ -14,22 +16,45 @@ BR_REGISTER_COMPONENT(Bontu::MainGame::ItemRingControlBase)
 
 using Config::GameConfig;
 
+void ItemRingControlBase::Count(CharacterControlBase* character) {
+    if (counted_.get() == character) return;
+    Uncount();
+    counted_ = character;
+    ++character->ringsAround;
+}
+
+void ItemRingControlBase::Uncount() {
+    if (auto* c = counted_.get()) c->ringsAround = std::max(0, c->ringsAround - 1);
+    counted_ = nullptr;
+}
+
+void ItemRingControlBase::OnDestroy() { Uncount(); }
+
+void ItemRingControlBase::OnTriggerEnter2D(Engine::Collider2D& other) {
+    if (other.isTrigger || onJump) return;
+    if (CharacterControlBase* character = PortalCharacter(other)) Count(character);
+}
+
 void ItemRingControlBase::OnTriggerStay2D(Engine::Collider2D& other) {
     if (onJump || other.isTrigger) return;
     CharacterControlBase* character = PortalCharacter(other);
     if (!character) return;
+    Count(character);
     CharacterInput* input = character->characterInput.get();
     if (!input || !input->JumpInputOnTime()) return;
     if (GameConfig::levesldata) GameConfig::levesldata->flip = flip;
     if (auto* run = character->characterRun.get()) run->Flip(flip);
     onJump = true;
+    Uncount();
     input->ResetJumpInputTime();
     character->SetRotate(false, 0);
     Launch(*character);
 }
 
 void ItemRingControlBase::OnTriggerExit2D(Engine::Collider2D& other) {
-    if (!other.isTrigger && PortalCharacter(other)) onJump = false;
+    if (other.isTrigger || !PortalCharacter(other)) return;
+    onJump = false;
+    Uncount();
 }
 
 void ItemRingControlBase::Launch(CharacterControlBase& character) {
