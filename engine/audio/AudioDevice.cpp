@@ -114,10 +114,12 @@ public:
                 ++i;
             }
         }
-        auto sources = AudioDevice::Get().sources;
+        // Synced from a copy, kept from frame to frame: a sync may change the list.
+        sources = AudioDevice::Get().sources;
         for (auto* s : sources) s->Sync();
     }
     uint64_t frame = 0;
+    std::vector<AudioSource*> sources;
     std::vector<std::shared_ptr<AudioFetch::Job>> pending;
     FetchWorker worker;
 };

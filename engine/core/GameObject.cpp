@@ -75,7 +75,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         auto div = [](float a, float b) { return b == 0 ? a : a / b; };
         transform_.SetLocalScale({div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)});
     } else {
-        transform_.SetLocalPosition(transform_.localPosition());
+        // The local values stay; the new parent's pose and scale apply to them.
+        transform_.SetLocalScale(transform_.localScale());
     }
     bool was = activeInHierarchy_;
     RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);

@@ -9,17 +9,6 @@ Quat Quat::AngleAxis(float degrees, Vec3 axis) {
     return {n.x * s, n.y * s, n.z * s, std::cos(h)};
 }
 
-Quat Quat::operator*(const Quat& o) const {
-    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
-            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
-}
-
-Vec3 Quat::operator*(Vec3 v) const {
-    Vec3 q{x, y, z};
-    Vec3 t = Vec3::Cross(q, v) * 2.0f;
-    return v + t * w + Vec3::Cross(q, t);
-}
-
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
     // z first, then x, then y: q = qy * qx * qz
     return AngleAxis(yDeg, {0, 1, 0}) * AngleAxis(xDeg, {1, 0, 0}) * AngleAxis(zDeg, {0, 0, 1});

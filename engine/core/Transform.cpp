@@ -38,6 +38,13 @@ uint64_t Transform::ChainStamp() const {
     return s;
 }
 
+uint64_t Transform::ChainTurnStamp() const {
+    uint64_t s = turnStamp_;
+    for (const GameObject* o = owner_->parent(); o; o = o->parent())
+        s = std::max(s, o->transform().turnStamp_);
+    return s;
+}
+
 Vec3 Transform::position() const {
     auto* par = parent();
     if (!par) return localPosition_;
@@ -58,7 +65,7 @@ void Transform::SetPosition(Vec3 p) {
 Quat Transform::rotation() const {
     auto* par = parent();
     if (!par) return localRotation_;
-    uint64_t stamp = ChainStamp();
+    uint64_t stamp = ChainTurnStamp();
     if (rotationStamp_ != stamp || rotationParent_ != par) {
         worldRotation_ = par->rotation() * localRotation_;
         rotationStamp_ = stamp;

@@ -26,17 +26,17 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     void SetLocalPosition(Vec3 p) {
         localPosition_ = p;
-        Touch();
+        Touch(Change::Position);
     }
     Quat localRotation() const { return localRotation_; }
     void SetLocalRotation(Quat q) {
         localRotation_ = q.Normalized();
-        Touch();
+        Touch(Change::Rotation);
     }
     Vec3 localScale() const { return localScale_; }
     void SetLocalScale(Vec3 s) {
         localScale_ = s;
-        Touch();
+        Touch(Change::Scale);
     }
     Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
@@ -65,28 +65,33 @@ public:
     Transform* parent() const;
     // Increases whenever this transform or one above it is moved by code.
     uint64_t version() const;
-    // Called after any transform is changed by code (the physics layer uses it to find
-    // moved bodies and colliders); empty by default.
-    static inline void (*movedHook)(Transform&) = nullptr;
+    // Called after any transform is changed by code, saying whether its scale was set (the
+    // physics layer uses it to find moved bodies and colliders); empty by default.
+    static inline void (*movedHook)(Transform&, bool scaled) = nullptr;
     // Forgets the world pose worked out for this transform and the ones below it, after a
     // change of parent that moved nothing by code.
-    void Restamp() { stamp_ = ++lastStamp_; }
+    void Restamp() { stamp_ = turnStamp_ = ++lastStamp_; }
 
 private:
-    void Touch() {
+    enum class Change { Position, Rotation, Scale };
+    void Touch(Change change) {
         ++ownVersion_;
-        Restamp();
-        if (movedHook) movedHook(*this);
+        stamp_ = ++lastStamp_;
+        if (change != Change::Position) turnStamp_ = stamp_;
+        if (movedHook) movedHook(*this, change == Change::Scale);
     }
     // The newest stamp on the chain up to the root: a world pose worked out under the same
-    // parent and the same chain stamp is still right.
+    // parent and the same chain stamp is still right. The turn stamps leave out moves,
+    // which change no world rotation.
     uint64_t ChainStamp() const;
+    uint64_t ChainTurnStamp() const;
     GameObject* owner_;
     Vec3 localPosition_{};
     Quat localRotation_{};
     Vec3 localScale_{1, 1, 1};
     uint64_t ownVersion_ = 0;
-    uint64_t stamp_ = 0;  // from lastStamp_ at this transform's last change
+    uint64_t stamp_ = 0;      // from lastStamp_ at this transform's last change
+    uint64_t turnStamp_ = 0;  // the same, at its last change other than a move
     static inline uint64_t lastStamp_ = 0;
     // World position and rotation as last worked out, for the chain stamp and parent they
     // were worked out under.

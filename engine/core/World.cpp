@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 
 #include "engine/core/Log.h"
@@ -369,6 +370,18 @@ const PhaseModules kFramePhases[] = {
     {FramePhase::EndFrame, {FrameModule::Recorder}},
 };
 
+constexpr size_t kPhaseCount = static_cast<size_t>(FramePhase::EndFrame) + 1;
+
+// The table's entry for each phase (or null for one it does not list).
+const PhaseModules* EntryOf(FramePhase phase) {
+    static const auto entries = [] {
+        std::array<const PhaseModules*, kPhaseCount> e{};
+        for (const auto& entry : kFramePhases) e[static_cast<size_t>(entry.phase)] = &entry;
+        return e;
+    }();
+    return entries[static_cast<size_t>(phase)];
+}
+
 }  // namespace
 
 void World::AddSystem(System* s, FrameModule module, uint32_t overriddenPhases) {
@@ -391,9 +404,8 @@ void World::RemoveSystem(System* s) {
 }
 
 void World::RunSystems(FramePhase phase) {
-    for (const auto& entry : kFramePhases) {
-        if (entry.phase != phase) continue;
-        for (FrameModule module : entry.modules)
+    if (const PhaseModules* entry = EntryOf(phase)) {
+        for (FrameModule module : entry->modules)
             // By index: a hook may install another system.
             for (size_t i = 0; i < systems_.size(); ++i) {
                 if (systems_[i].module != module) continue;

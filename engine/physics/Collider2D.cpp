@@ -2,6 +2,7 @@
 #include "engine/physics/Collider2D.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -45,13 +46,13 @@ bool Collider2D::shapeValid() const {
 Bounds Collider2D::bounds() const {
     Bounds b;
     if (!gameObject()) return b;
-    ColliderShape local = LocalShape();
     PhysicsGeometry::Affine2 a = PhysicsGeometry::WorldAffine(*gameObject());
     const float frame[6] = {a.m00, a.m01, a.m10, a.m11, a.tx, a.ty};
     auto& memo = boundsMemo_;
-    if (memo.valid && std::memcmp(frame, memo.frame, sizeof frame) == 0 && memo.local == local)
+    if (memo.valid && std::memcmp(frame, memo.frame, sizeof frame) == 0 && LocalShapeIs(memo.local))
         return memo.bounds;
-    ColliderShape s;
+    ColliderShape local = LocalShape();
+    ColliderShape& s = memo.world;
     std::string problem;
     if (!PhysicsGeometry::TransformShape(local, a, s, problem)) {
         b.center = transform().position().xy();
@@ -79,12 +80,27 @@ bool Collider2D::OverlapPoint(Vec2 p) const {
     return gameObject() && PhysicsInternal::WorldShape(*this, s) && PhysicsGeometry::Contains(s, p);
 }
 
+namespace {
+std::array<Vec2, 4> BoxCorners(Vec2 size, Vec2 offset) {
+    float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
+    return {offset + Vec2{-hx, -hy}, offset + Vec2{hx, -hy}, offset + Vec2{hx, hy},
+            offset + Vec2{-hx, hy}};
+}
+}  // namespace
+
 ColliderShape BoxCollider2D::LocalShape() const {
     ColliderShape s;
-    float hx = std::fabs(size.x) * 0.5f, hy = std::fabs(size.y) * 0.5f;
-    s.points = {offset + Vec2{-hx, -hy}, offset + Vec2{hx, -hy}, offset + Vec2{hx, hy},
-                offset + Vec2{-hx, hy}};
+    auto corners = BoxCorners(size, offset);
+    s.points.assign(corners.begin(), corners.end());
     return s;
+}
+
+bool BoxCollider2D::LocalShapeIs(const ColliderShape& s) const {
+    if (s.kind != ColliderShape::Kind::Polygon || s.points.size() != 4 || !(s.center == Vec2{}) ||
+        s.radius != 0)
+        return false;
+    auto corners = BoxCorners(size, offset);
+    return std::equal(corners.begin(), corners.end(), s.points.begin());
 }
 
 ColliderShape CircleCollider2D::LocalShape() const {

@@ -51,6 +51,7 @@ struct ColliderRuntime {
 struct BoundsMemo {
     bool valid = false;
     ColliderShape local;
+    ColliderShape world;  // room for the shape in world space, reused
     float frame[6] = {};
     Bounds bounds;
     BoundsMemo() = default;
@@ -71,6 +72,8 @@ public:
     }
 
     virtual ColliderShape LocalShape() const = 0;
+    // Whether LocalShape() equals `s`, told without building it where a kind can.
+    virtual bool LocalShapeIs(const ColliderShape& s) const { return LocalShape() == s; }
     virtual const char* KindName() const = 0;
     // The local shape (its object's scale aside) against kMaxColliderSize.
     std::string CheckFields() const override;
@@ -103,6 +106,7 @@ class BoxCollider2D : public Collider2D {
 public:
     Vec2 size{1, 1};
     ColliderShape LocalShape() const override;
+    bool LocalShapeIs(const ColliderShape& s) const override;
     const char* KindName() const override { return "box collider"; }
 };
 

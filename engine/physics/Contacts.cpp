@@ -101,8 +101,12 @@ void PhysicsWorld::Deliver(Ref2 recv, Ref2 rep, bool trigger, Msg msg,
     Vec2 vOther = col.rigidbody ? col.rigidbody->velocity() : Vec2{};
     Vec2 vSelf = selfBody ? selfBody->velocity() : Vec2{};
     col.relativeVelocity = vOther - vSelf;
+    // The points go in a buffer kept from the last message (a message sent from inside a
+    // handler finds it taken and makes its own).
+    col.contacts.swap(contactBuffer_);
+    col.contacts.clear();
     if (contacts) {
-        col.contacts = *contacts;
+        col.contacts.assign(contacts->begin(), contacts->end());
         for (auto& p : col.contacts) {
             p.collider = other;
             p.otherCollider = self;
@@ -118,6 +122,7 @@ void PhysicsWorld::Deliver(Ref2 recv, Ref2 rep, bool trigger, Msg msg,
     };
     SendTo(obj, call);
     if (bodyObj && bodyObj != obj && bodyToken->alive) SendTo(bodyObj, call);
+    contactBuffer_.swap(col.contacts);
 }
 
 PairState* PhysicsWorld::FindPrev(const PairKey& key) {
@@ -132,10 +137,16 @@ void PhysicsWorld::DispatchContacts() {
     for (size_t i = 0; i < nowCount_; ++i) order_[i] = i;
     std::sort(order_.begin(), order_.end(),
               [&](size_t a, size_t b) { return now_[a].key < now_[b].key; });
-    std::vector<PairState> next;
+    // Lists kept from the last step; a dispatch from inside a handler makes its own.
+    Scratch scratch;
+    std::swap(scratch, scratch_);
+    auto &next = scratch.next, &exits = scratch.exits;
+    auto &enters = scratch.enters, &stays = scratch.stays;
+    next.clear();
+    enters.clear();
+    stays.clear();
+    exits.clear();
     next.reserve(nowCount_);
-    std::vector<size_t> enters, stays;
-    std::vector<PairState> exits;
     size_t pi = 0;
     for (size_t k : order_) {
         const PairNow& e = now_[k];
@@ -158,19 +169,22 @@ void PhysicsWorld::DispatchContacts() {
     prev_.swap(next);
     // Starts, then continues, then ends: a body crossing from one piece to another
     // sees the new contact before the old one ends.
+    // Each pair is copied out before its message: a handler may step the world again.
+    PairNow& e = scratch.pair;
     for (size_t k : enters) {
-        PairNow e = now_[k];
+        e = now_[k];
         if (!FindPrev(e.key)) continue;
         Deliver(e.recv, e.rep, e.trigger, Msg::Enter, &e.contacts);
         if (PairState* s = FindPrev(e.key)) s->entered = true;
     }
     for (size_t k : stays) {
-        PairNow e = now_[k];
+        e = now_[k];
         if (!FindPrev(e.key)) continue;
         Deliver(e.recv, e.rep, e.trigger, Msg::Stay, &e.contacts);
     }
     for (const PairState& s : exits)
         if (s.entered) Deliver(s.recv, s.rep, s.trigger, Msg::Exit, nullptr);
+    std::swap(scratch, scratch_);
 }
 
 int PhysicsWorld::OtherPieceOfClass(const ColliderRec& recv, int classId, int removed) {

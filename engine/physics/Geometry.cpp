@@ -126,13 +126,28 @@ bool PolylineSelfIntersects(const std::vector<Vec2>& p, bool closed) {
 }
 
 namespace {
-std::vector<Vec2> CleanPoints(const std::vector<Vec2>& in, bool closed) {
-    std::vector<Vec2> out;
-    for (Vec2 p : in) {
-        if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {};
-        if (!out.empty() && (p - out.back()).Length() < kMinVertexDistance) continue;
-        out.push_back(p);
+void PointBounds(const std::vector<Vec2>& points, Vec2& lo, Vec2& hi) {
+    lo = hi = points.empty() ? Vec2{} : points[0];
+    for (Vec2 p : points) {
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
+}
+
+// Drops, in place, points too near the one before (all of them when one is not finite)
+// and, on a closed outline, collinear middle points.
+void CleanPoints(std::vector<Vec2>& out, bool closed) {
+    size_t kept = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        Vec2 p = out[i];
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            out.clear();
+            return;
+        }
+        if (kept > 0 && (p - out[kept - 1]).Length() < kMinVertexDistance) continue;
+        out[kept++] = p;
+    }
+    out.resize(kept);
     if (closed) {
         while (out.size() > 1 && (out.front() - out.back()).Length() < kMinVertexDistance)
             out.pop_back();
@@ -153,7 +168,6 @@ std::vector<Vec2> CleanPoints(const std::vector<Vec2>& in, bool closed) {
             }
         }
     }
-    return out;
 }
 }  // namespace
 
@@ -169,8 +183,11 @@ std::string SizeProblem(Vec2 span) {
 
 bool TransformShape(const ColliderShape& in, const Affine2& a, ColliderShape& out,
                     std::string& problem) {
-    out = ColliderShape{};
+    // Reset field by field, so that the points keep their room from the last call.
     out.kind = in.kind;
+    out.points.clear();
+    out.center = {};
+    out.radius = 0;
     if (in.kind == ColliderShape::Kind::Circle) {
         float sx = std::sqrt(a.m00 * a.m00 + a.m10 * a.m10);
         float sy = std::sqrt(a.m01 * a.m01 + a.m11 * a.m11);
@@ -187,21 +204,19 @@ bool TransformShape(const ColliderShape& in, const Affine2& a, ColliderShape& ou
         }
         return true;
     }
-    std::vector<Vec2> pts;
+    std::vector<Vec2>& pts = out.points;
     pts.reserve(in.points.size());
     for (Vec2 p : in.points) pts.push_back(a.Apply(p));
     if (!pts.empty()) {
-        ColliderShape mapped;
-        mapped.points = pts;
         Vec2 lo, hi;
-        ShapeBounds(mapped, lo, hi);
+        PointBounds(pts, lo, hi);
         if (!(hi.x - lo.x <= kMaxColliderSize) || !(hi.y - lo.y <= kMaxColliderSize)) {
             problem = SizeProblem(hi - lo);
             return false;
         }
     }
     bool closed = in.kind == ColliderShape::Kind::Polygon;
-    out.points = CleanPoints(pts, closed);
+    CleanPoints(out.points, closed);
     if (closed) {
         if (out.points.size() < 3) {
             problem =
@@ -341,11 +356,7 @@ void ShapeBounds(const ColliderShape& s, Vec2& lo, Vec2& hi) {
         hi = s.center + Vec2{s.radius, s.radius};
         return;
     }
-    lo = hi = s.points.empty() ? Vec2{} : s.points[0];
-    for (Vec2 p : s.points) {
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
+    PointBounds(s.points, lo, hi);
 }
 
 }  // namespace Engine::PhysicsGeometry

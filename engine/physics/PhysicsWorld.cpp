@@ -41,37 +41,48 @@ void PhysicsWorld::ReleaseOne() {
     if (--live_ == 0) NewWorld(world_->GetGravity());
 }
 
-void PhysicsWorld::OnMoved(Transform& t) {
+void PhysicsWorld::OnMoved(Transform& t, bool scaled) {
+    if (t.gameObject()->subtreeMarks() == 0) return;  // no body or collider below
     PhysicsWorld& s = Sys();
     if (s.suppressHook_ || s.live_ == 0) return;
-    s.MarkMoved(*t.gameObject());
+    s.MarkMoved(*t.gameObject(), !scaled);
 }
 
-void PhysicsWorld::MarkMoved(GameObject& obj) {
+void PhysicsWorld::MarkMoved(GameObject& obj, bool rigid, int bodySlot) {
     if (obj.subtreeMarks() == 0) return;  // no body or collider below
     int own = obj.subtreeMarks();
     for (auto* ch : obj.children()) own -= ch->subtreeMarks();
+    // The body first, whatever the order of the components: the colliders beside it are
+    // on it.
+    int here = -1;
     for (size_t i = 0; own > 0 && i < obj.components().size(); ++i) {
-        Component* comp = obj.components()[i].get();
-        if (auto* c = ComponentCast<Collider2D>(comp)) {
-            if (c->runtime().slot >= 0) {
-                --own;
-                ColliderRec& r = colliders_[static_cast<size_t>(c->runtime().slot)];
-                r.moved = true;
-                Queue(r);
-            }
-        } else if (auto* rb = ComponentCast<Rigidbody2D>(comp)) {
-            if (rb->runtime().slot >= 0) {
-                --own;
-                BodyRec& b = bodies_[static_cast<size_t>(rb->runtime().slot)];
-                if (!b.queued) {
-                    b.queued = true;
-                    dirtyBodies_.push_back({rb->runtime().slot, b.id});
-                }
-            }
+        auto* rb = ComponentCast<Rigidbody2D>(obj.components()[i].get());
+        if (!rb || rb->runtime().slot < 0) continue;
+        --own;
+        int slot = rb->runtime().slot;
+        if (here < 0) here = slot;
+        BodyRec& b = bodies_[static_cast<size_t>(slot)];
+        if (!b.queued) {
+            b.queued = true;
+            dirtyBodies_.push_back({slot, b.id});
         }
     }
-    for (auto* ch : obj.children()) MarkMoved(*ch);
+    if (here >= 0) bodySlot = here;
+    own = obj.subtreeMarks();
+    for (auto* ch : obj.children()) own -= ch->subtreeMarks();
+    for (size_t i = 0; own > 0 && i < obj.components().size(); ++i) {
+        auto* c = ComponentCast<Collider2D>(obj.components()[i].get());
+        if (!c || c->runtime().slot < 0) continue;
+        --own;
+        ColliderRec& r = colliders_[static_cast<size_t>(c->runtime().slot)];
+        r.moved = true;
+        bool keepsFrame = rigid && bodySlot >= 0 && r.built && r.bodySlot == bodySlot &&
+                          r.fixtureBody == bodies_[static_cast<size_t>(bodySlot)].body &&
+                          r.builtTrigger == c->isTrigger && !r.reshape && !r.merged && !r.ownBody;
+        if (!keepsFrame) Queue(r);
+    }
+    for (auto* ch : obj.children())
+        if (ch->subtreeMarks() != 0) MarkMoved(*ch, rigid, bodySlot);
 }
 
 bool PhysicsWorld::HasWork() const {
@@ -300,3 +311,14 @@ Vec3 Physics2D::InterpolatedPosition(const Transform& t, float alpha) {
 }
 
 }  // namespace Engine
+
+// Box2D's step reads the wall clock a dozen times for a profile of its phases, which the
+// engine never reads: its timer reads nothing here. These take the place of the library's
+// own definitions (a shared library calls the executable's; a static one then leaves its
+// timer out).
+b2Timer::b2Timer() { Reset(); }
+void b2Timer::Reset() {
+    m_start_sec = 0;
+    m_start_usec = 0;
+}
+float b2Timer::GetMilliseconds() const { return 0; }

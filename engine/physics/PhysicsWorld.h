@@ -162,8 +162,11 @@ public:
 
     // ---- transform changes -------------------------------------------------
 
-    static void OnMoved(Transform& t);
-    void MarkMoved(GameObject& obj);
+    static void OnMoved(Transform& t, bool scaled);
+    // Queues the bodies and colliders at and below `obj`. Below a body that moved with them
+    // and kept its scale (`rigid`), colliders built on it keep their frame in the body and
+    // stay as they are; `bodySlot` is the nearest body passed on the way down.
+    void MarkMoved(GameObject& obj, bool rigid, int bodySlot = -1);
 
     // ---- sync --------------------------------------------------------------
 
@@ -201,6 +204,10 @@ private:
     // b2DynamicTree::RayCast over the level's proxies, found through their columns.
     template <class T>
     void RayCastLevel(T& callback, const b2RayCastInput& input);
+    struct QueryIndex;
+    // Whether a ray could report any leaf of `index` that `mask` lets it see; when not, the
+    // walk of that tree is left out.
+    bool MayHit(const QueryIndex& index, const b2RayCastInput& input, uint32_t mask) const;
     void AddToColumns(int id);
     void RemoveFromColumns(int id);
 
@@ -370,11 +377,27 @@ private:
     // looks at the one or two columns it crosses instead of walking the level's tree.
     static constexpr float kColumnWidth = 4;
     static constexpr int64_t kWideColumns = 64;  // wider proxies are looked at by every ray
+    // Columns past this many are not kept; the proxies reaching them go with the wide ones.
+    static constexpr int64_t kMaxColumns = int64_t{1} << 17;
+    // A proxy with its box (the level's proxies never move), read in place by the rays.
+    struct ColumnEntry {
+        int id = 0;
+        b2AABB box;
+    };
     struct Columns {
-        std::unordered_map<int64_t, std::vector<int>> cells;
-        std::vector<int> wide;
+        // cells[k - first]: the proxies reaching into column k.
+        std::vector<std::vector<ColumnEntry>> cells;
+        int64_t first = 0;
+        std::vector<ColumnEntry> wide;
         std::vector<uint64_t> seen;  // by proxy id: the walk that last looked at it
         uint64_t walk = 0;
+        std::vector<ColumnEntry>* Cell(int64_t k) {
+            k -= first;
+            return k >= 0 && k < static_cast<int64_t>(cells.size()) ? &cells[static_cast<size_t>(k)]
+                                                                    : nullptr;
+        }
+        // Makes columns from..to exist; false when that would make too many.
+        bool Reach(int64_t from, int64_t to);
     };
     Columns columns_;
     struct QueryProxies {
@@ -392,6 +415,14 @@ private:
     std::map<std::pair<std::string, int>, int> classes_;
     std::vector<PairState> prev_;
     std::vector<PairNow> now_;
+    // Buffers of DispatchContacts and Deliver, kept from one step to the next.
+    struct Scratch {
+        std::vector<PairState> next, exits;
+        std::vector<size_t> enters, stays;
+        PairNow pair;
+    };
+    Scratch scratch_;
+    std::vector<ContactPoint2D> contactBuffer_;
     size_t nowCount_ = 0;
     std::vector<size_t> order_;
     uint64_t nextId_ = 1;

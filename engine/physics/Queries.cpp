@@ -76,6 +76,28 @@ bool ColumnOf(float x, float width, int64_t& out) {
 }
 }  // namespace
 
+bool PhysicsWorld::Columns::Reach(int64_t from, int64_t to) {
+    if (cells.empty()) {
+        if (to - from >= kMaxColumns) return false;
+        first = from;
+        cells.resize(static_cast<size_t>(to - from + 1));
+        return true;
+    }
+    int64_t size = static_cast<int64_t>(cells.size());
+    int64_t lo = std::min(from, first), hi = std::max(to, first + size - 1);
+    if (hi - lo >= kMaxColumns) return false;
+    if (lo < first) {
+        // Room for as many again in front, so that a level added leftwards costs no more
+        // than one added rightwards.
+        lo = std::max(std::min(lo, first - size), hi - kMaxColumns + 1);
+        cells.insert(cells.begin(), static_cast<size_t>(first - lo), {});
+        first = lo;
+    }
+    if (hi >= first + static_cast<int64_t>(cells.size()))
+        cells.resize(static_cast<size_t>(hi - first + 1));
+    return true;
+}
+
 void PhysicsWorld::AddToColumns(int id) {
     Columns& c = columns_;
     if (c.seen.size() < queries_[kStillQueries].leaves.size())
@@ -83,43 +105,41 @@ void PhysicsWorld::AddToColumns(int id) {
     const b2AABB& box = queries_[kStillQueries].tree->GetFatAABB(id);
     int64_t from, to;
     if (!ColumnOf(box.lowerBound.x, kColumnWidth, from) ||
-        !ColumnOf(box.upperBound.x, kColumnWidth, to) || to - from >= kWideColumns) {
-        c.wide.push_back(id);
+        !ColumnOf(box.upperBound.x, kColumnWidth, to) || to - from >= kWideColumns ||
+        !c.Reach(from, to)) {
+        c.wide.push_back({id, box});
         return;
     }
-    for (int64_t k = from; k <= to; ++k) c.cells[k].push_back(id);
+    for (int64_t k = from; k <= to; ++k) c.Cell(k)->push_back({id, box});
 }
 
 void PhysicsWorld::RemoveFromColumns(int id) {
     Columns& c = columns_;
-    auto drop = [id](std::vector<int>& list) {
-        list.erase(std::remove(list.begin(), list.end(), id), list.end());
+    auto drop = [id](std::vector<ColumnEntry>& list) {
+        size_t before = list.size();
+        list.erase(std::remove_if(list.begin(), list.end(),
+                                  [id](const ColumnEntry& e) { return e.id == id; }),
+                   list.end());
+        return list.size() != before;
     };
     const b2AABB& box = queries_[kStillQueries].tree->GetFatAABB(id);
     int64_t from, to;
-    if (!ColumnOf(box.lowerBound.x, kColumnWidth, from) ||
-        !ColumnOf(box.upperBound.x, kColumnWidth, to) || to - from >= kWideColumns) {
-        drop(c.wide);
-        return;
-    }
-    for (int64_t k = from; k <= to; ++k) {
-        auto it = c.cells.find(k);
-        if (it == c.cells.end()) continue;
-        drop(it->second);
-        if (it->second.empty()) c.cells.erase(it);
-    }
+    bool found = false;
+    if (ColumnOf(box.lowerBound.x, kColumnWidth, from) &&
+        ColumnOf(box.upperBound.x, kColumnWidth, to) && to - from < kWideColumns)
+        for (int64_t k = from; k <= to; ++k)
+            if (auto* cell = c.Cell(k)) found = drop(*cell) || found;
+    if (!found) drop(c.wide);
 }
 
 template <class T>
 void PhysicsWorld::RayCastLevel(T& callback, const b2RayCastInput& input) {
-    // The leaf tests of b2DynamicTree::RayCast, on the proxies of the columns the ray
-    // crosses: a leaf's fat box against the ray clipped so far, then the callback.
+    // b2DynamicTree::RayCast on the proxies of the columns the ray crosses: a leaf's fat box
+    // against the box of the ray clipped so far, then the callback. Its second test, the
+    // ray's line against the box, is left out: a fat box reaches a margin past its shape,
+    // so a leaf it would turn away is one the callback finds no hit in either.
     const QueryIndex& level = queries_[kStillQueries];
     b2Vec2 p1 = input.p1, p2 = input.p2;
-    b2Vec2 r = p2 - p1;
-    r.Normalize();
-    b2Vec2 v = b2Cross(1.0f, r);
-    b2Vec2 absV = b2Abs(v);
     float maxFraction = input.maxFraction;
     b2AABB segment;
     auto clip = [&] {
@@ -136,18 +156,16 @@ void PhysicsWorld::RayCastLevel(T& callback, const b2RayCastInput& input) {
     }
     Columns& c = columns_;
     const uint64_t walk = ++c.walk;
-    auto visit = [&](int id) {  // false: the callback ended the walk
-        if (c.seen[static_cast<size_t>(id)] == walk) return true;
-        c.seen[static_cast<size_t>(id)] = walk;
-        const b2AABB& box = level.tree->GetFatAABB(id);
+    auto visit = [&](const ColumnEntry& e) {  // false: the callback ended the walk
+        if (c.seen[static_cast<size_t>(e.id)] == walk) return true;
+        c.seen[static_cast<size_t>(e.id)] = walk;
+        const b2AABB& box = e.box;
         if (!b2TestOverlap(box, segment)) return true;
-        float separation = b2Abs(b2Dot(v, p1 - box.GetCenter())) - b2Dot(absV, box.GetExtents());
-        if (separation > 0.0f) return true;
         b2RayCastInput sub;
         sub.p1 = p1;
         sub.p2 = p2;
         sub.maxFraction = maxFraction;
-        float value = callback.RayCastCallback(sub, id);
+        float value = callback.RayCastCallback(sub, e.id);
         if (value == 0.0f) return false;
         if (value > 0.0f) {
             maxFraction = value;
@@ -155,14 +173,32 @@ void PhysicsWorld::RayCastLevel(T& callback, const b2RayCastInput& input) {
         }
         return true;
     };
-    for (int id : c.wide)
-        if (!visit(id)) return;
-    for (int64_t k = from; k <= to; ++k) {
-        auto it = c.cells.find(k);
-        if (it == c.cells.end()) continue;
-        for (int id : it->second)
-            if (!visit(id)) return;
+    for (const ColumnEntry& e : c.wide)
+        if (!visit(e)) return;
+    for (int64_t k = from; k <= to; ++k)
+        if (auto* cell = c.Cell(k))
+            for (const ColumnEntry& e : *cell)
+                if (!visit(e)) return;
+}
+
+bool PhysicsWorld::MayHit(const QueryIndex& index, const b2RayCastInput& input,
+                          uint32_t mask) const {
+    // b2DynamicTree::RayCast reports a leaf only when its fat box meets the box of the
+    // segment at its longest.
+    b2Vec2 p1 = input.p1, p2 = input.p2;
+    b2Vec2 t = p1 + input.maxFraction * (p2 - p1);
+    b2AABB segment;
+    segment.lowerBound = b2Min(p1, t);
+    segment.upperBound = b2Max(p1, t);
+    for (size_t id = 0; id < index.leaves.size(); ++id) {
+        const QueryLeaf& leaf = index.leaves[id];
+        if (!leaf.fixture) continue;
+        const b2AABB& box = index.tree->GetFatAABB(static_cast<int32>(id));
+        if (!b2TestOverlap(box, segment)) continue;
+        const ColliderRec* rec;
+        if (Eligible(leaf.fixture, mask, &rec)) return true;
     }
+    return false;
 }
 
 void PhysicsWorld::RemoveQueryProxies(b2Fixture* f) {
@@ -359,7 +395,7 @@ RaycastHit2D PhysicsWorld::RaycastFirst(Vec2 origin, Vec2 dir, float distance, u
                                         : 1.0f;
         if (k == kStillQueries)
             RayCastLevel(walk, input);
-        else
+        else if (MayHit(index, input, mask))
             index.tree->RayCast(&walk, input);
     }
     if (walk.inside) {

@@ -5,7 +5,6 @@
 namespace Engine {
 
 BR_REGISTER_COMPONENT(Engine::SkeletonAnimation)
-BR_REGISTER_COMPONENT(Engine::SkeletonGraphic)
 
 void SkeletonPlayer::Ensure(const Asset<SkeletonData>& data, const std::string& skin,
                             const std::string& animation, bool loop) {
@@ -40,19 +39,6 @@ void SkeletonAnimation::Draw(const RenderView& view) {
     if (!player_.valid()) return;
     Mat34 m = view.worldToScreen * RenderTransforms::Drawn(gameObject());
     player_.skeleton()->Draw(m, Key(view), color, &view.viewport);
-}
-
-void SkeletonGraphic::Update() {
-    Ensure();
-    player_.Advance((unscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()) * timeScale);
-}
-
-void SkeletonGraphic::DrawTo(const Mat34& toScreen, DrawKey key, float alpha) {
-    Ensure();
-    if (!player_.valid()) return;
-    Color tint = color;
-    tint.a *= alpha;
-    player_.skeleton()->Draw(toScreen, key, tint, nullptr);
 }
 
 }  // namespace Engine

@@ -1,8 +1,7 @@
 #pragma once
-// Skeletal animation components: SkeletonAnimation draws in the world (sorting like
-// every renderer, with a mesh-renderer switch that hides it while it keeps
-// animating); SkeletonGraphic is the same skeleton for interface canvases, which
-// draw it through DrawTo.
+// Skeletal animation in the world: SkeletonAnimation draws like every renderer, with a
+// mesh-renderer switch that hides it while it keeps animating. The same skeleton on an
+// interface canvas is engine/ui/SkeletonGraphic.h.
 #include <memory>
 
 #include "engine/core/Resources.h"
@@ -26,6 +25,8 @@ public:
     // the same path.
     void Ensure(const Asset<SkeletonData>& data, const std::string& skin,
                 const std::string& animation, bool loop);
+    // The next Ensure builds afresh, even from the same path.
+    void Invalidate() { built_ = false; }
     bool valid() const { return skeleton_ != nullptr; }
     Skeleton* skeleton() { return skeleton_.get(); }
     AnimationState& state() { return state_; }
@@ -87,26 +88,6 @@ public:
     void SetMeshRendererEnabled(bool on) { meshRendererEnabled = on; }
     void Update() override;
     void Draw(const RenderView& view) override;
-};
-
-class SkeletonGraphic : public Component {
-    BR_COMPONENT(SkeletonGraphic, Component, skeletonData, initialSkinName, animationName, loop,
-                 timeScale, unscaledTime, color)
-public:
-    Asset<SkeletonData> skeletonData;
-    std::string initialSkinName;
-    std::string animationName;
-    bool loop = true;
-    float timeScale = 1;
-    bool unscaledTime = true;  // menus animate while the game is paused
-    Color color = Color::White();
-
-    BR_SKELETON_FACE
-
-    void Update() override;
-    // Submits the skeleton: `skeletonToScreen` maps skeleton units to screen pixels
-    // (the canvas gives it from the element's rectangle); `alpha` is the group alpha.
-    void DrawTo(const Mat34& skeletonToScreen, DrawKey key, float alpha = 1);
 };
 
 }  // namespace Engine

@@ -1,5 +1,7 @@
 #include "engine/services/Dispatcher.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -69,7 +71,12 @@ void Dispatcher::RunOnWorker(std::function<void()> job) {
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
-        if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
+        // SDL keeps error text per thread; a thread it did not start gives it back.
+        if (!worker_.joinable())
+            worker_ = std::thread([this] {
+                WorkerLoop();
+                SDL_TLSCleanup();
+            });
     }
     changed_.notify_all();
 }

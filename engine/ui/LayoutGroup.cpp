@@ -112,11 +112,13 @@ void HorizontalOrVerticalLayoutGroup::ArrangeAxis(bool vertical) {
 
 void GridLayoutGroup::GridSize(int n, float width, int& cols, int& rows) const {
     int count = std::max(1, constraintCount);
+    // Fewer children than the fixed count fill only the columns (rows) they need, so an
+    // aligned grid of a few cells sits where its alignment says.
     if (constraint == GridConstraint::FixedColumnCount) {
-        cols = count;
+        cols = std::min(count, std::max(n, 1));
         rows = (n + cols - 1) / cols;
     } else if (constraint == GridConstraint::FixedRowCount) {
-        rows = count;
+        rows = std::min(count, std::max(n, 1));
         cols = (n + rows - 1) / rows;
     } else {
         if (width < 0) {

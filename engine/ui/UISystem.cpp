@@ -32,6 +32,7 @@ bool Alive(const std::weak_ptr<LifeToken>& w) {
     auto t = w.lock();
     return t && t->alive;
 }
+bool Alive(const std::shared_ptr<const LifeToken>& t) { return t && t->alive; }
 
 // What layout needs to know of a component type, worked out once per type.
 struct TypeFlags {

@@ -43,7 +43,8 @@ struct UINode {
     bool hasClip = false;
     Rect clip;                                    // screen rectangle when hasClip
     uint32_t firstGraphic = 0, graphicCount = 0;  // enabled graphics, in graphics()
-    std::weak_ptr<LifeToken> life;
+    // The object's token, held so that reading it every frame costs no atomic counting.
+    std::shared_ptr<const LifeToken> life;
 
     Vec2 ToScreen(Vec2 p) const { return origin + ax * p.x + ay * p.y; }
     bool ToLocal(Vec2 screen, Vec2& out) const;

@@ -6,6 +6,7 @@
 #include "game/config/CharacterModels.h"
 #include "game/config/GameConfig.h"
 #include "game/maingame/character/Avatar.h"
+#include "game/maingame/character/CharacterSkin.h"
 #include "game/model/GameManager.h"
 #include "game/utilities/TryParseColor.h"
 
@@ -41,7 +42,9 @@ void Avatar::SetUpAvatar() {
     if (!s) return;
     if (mode < static_cast<int>(chosen._characters.size())) {
         const auto& record = chosen._characters[static_cast<size_t>(mode)];
-        s->SetSkin(record.name + "_" + std::to_string(Engine::Random::Range(1, record.length)));
+        MainGame::CharacterSkin::Wear(
+            s->skeleton(),
+            record.name + "_" + std::to_string(Engine::Random::Range(1, record.length)));
     }
     auto* models = Config::CharacterModels::instance;
     if (!models) return;

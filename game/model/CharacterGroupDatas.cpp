@@ -1,5 +1,6 @@
 #include "game/model/CharacterGroupDatas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <tuple>
 
@@ -77,6 +78,23 @@ void CharacterGroupDatas::Repair() {
             repaired(where + ".id " + std::to_string(saved.id) + " is not group " +
                      std::to_string(groups[i].id) + "; set to it");
             saved.id = groups[i].id;
+        }
+        // A newer configuration with more (or fewer) designs reaches saves made before it:
+        // the group is the configured one, and nothing unlocked is taken away.
+        if (saved.length != groups[i].length || saved.name != groups[i].name) {
+            repaired(where + " (" + saved.name + ", " + std::to_string(saved.length) +
+                     " items) is group " + groups[i].name + " of " +
+                     std::to_string(groups[i].length) + " items; set to it");
+            saved.length = groups[i].length;
+            saved.name = groups[i].name;
+            saved.isCharacter = groups[i].isCharacter;
+        }
+        int unlocked =
+            std::clamp(std::max(saved.unlockCount, groups[i].unlockCount), 0, saved.length);
+        if (saved.unlockCount != unlocked) {
+            repaired(where + ".unlockCount " + std::to_string(saved.unlockCount) + " set to " +
+                     std::to_string(unlocked));
+            saved.unlockCount = unlocked;
         }
         if (saved.currentId < 0 || saved.currentId >= groups[i].length) {
             repaired(where + ".currentId " + std::to_string(saved.currentId) +

@@ -12,7 +12,7 @@ using Play::ReadAll;
 TEST_F(PlayTest, AHomeScreenRoundKeepsTheMusicVolumeAndEndsInTheLevelSelect) {
     // Settings: the music slider (Up twice from the effects slider) down to 0.3; back;
     // achievements to page 3; back; statistics; back; the tutorial to its last page; back
-    // twice; the character button; the play button.
+    // twice; the character button and the character select's close; the play button.
     std::string ui =
         WriteFile("tour.txt",
                   "1.0 click qz_OptionBtn\n2.0 key Up\n2.1 key Up\n"
@@ -25,8 +25,8 @@ TEST_F(PlayTest, AHomeScreenRoundKeepsTheMusicVolumeAndEndsInTheLevelSelect) {
                   "12.4 key Right\n12.5 key Right\n12.6 key Right\n12.7 key Right\n"
                   "12.8 key Right\n12.9 key Right\n13.0 key Right\n"
                   "14.0 key Escape\n14.8 key Escape\n"
-                  "16.0 click qz_CharacterBtn\n17.0 click qz_PlayBtn\n");
-    auto r = Game({"--ui", ui, "--seconds", "19"}, true);
+                  "16.0 click qz_CharacterBtn\n17.5 click closeBtn\n19.0 click qz_PlayBtn\n");
+    auto r = Game({"--ui", ui, "--seconds", "21"}, true);
     ASSERT_EQ(r.exitCode, 0) << r.out;
     EXPECT_EQ(r.Field("scene"), "LevelSelect") << r.summary;
     // Every click found its control.

@@ -1,5 +1,6 @@
 #include "ArtSource.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -17,6 +18,7 @@ struct Parser {
     std::string& error;
     std::map<std::string, Rgba> colours;
     int line = 0;
+    float resolution = 1;  // the atlas's drawing resolution, 1 = as authored
 
     bool Fail(const std::string& message) {
         error = file + ":" + std::to_string(line) + ": " + message;
@@ -296,6 +298,12 @@ struct Parser {
             } else if (op == "ppu") {
                 if (t.size() != 2 || !Number(t[1], atlas.ppu)) return Fail("ppu needs a number");
                 if (atlas.ppu <= 0) return Fail("ppu must be positive");
+            } else if (op == "resolution") {
+                if (t.size() != 2 || !Number(t[1], resolution))
+                    return Fail("resolution needs a number");
+                if (resolution <= 0 || resolution > 1)
+                    return Fail("resolution must be above 0 and at most 1");
+                if (!atlas.regions.empty()) return Fail("resolution must come before the regions");
             } else if (op == "color") {
                 if (t.size() != 3) return Fail("color needs a name and a value");
                 Rgba c;
@@ -332,7 +340,29 @@ struct Parser {
             line = 1;
             return Fail("no regions");
         }
+        if (resolution != 1) Resample();
         return true;
+    }
+
+    // The atlas drawn at `resolution` of its authored pixels: sizes, units, outlines and
+    // glows shrink together, so each picture keeps its look in fewer pixels.
+    void Resample() {
+        const float k = resolution;
+        auto lines = [k](std::vector<Command>& commands) {
+            for (Command& c : commands) {
+                c.shape.stroke *= k;
+                c.shape.glow *= k;
+            }
+        };
+        for (auto& [name, commands] : atlas.groups) lines(commands);
+        for (RegionSource& r : atlas.regions) {
+            lines(r.commands);
+            r.width = std::max(1, int(std::lround(float(r.width) * k)));
+            r.height = std::max(1, int(std::lround(float(r.height) * k)));
+            r.scale *= k;
+            r.ppu *= k;
+            for (float& b : r.border) b *= k;
+        }
     }
 };
 

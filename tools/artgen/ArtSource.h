@@ -4,6 +4,8 @@
 //
 //   atlas level                      name of the atlas ("Atlases/level")
 //   ppu 100                          default pixels per unit of its regions
+//   resolution 0.75                  drawn at this fraction of the authored pixels (sizes,
+//                                    ppu, outlines and glows alike; before the regions)
 //   color obj #ffffff                named colour
 //   def outline ... end              reusable group of shapes
 //   region block 100 100 pivot=0.5,0.5 border=l,b,r,t ppu=100 scale=1 wrapx

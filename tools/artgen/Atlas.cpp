@@ -143,11 +143,20 @@ bool PackRects(const std::vector<Size>& sizes, int maxSize, Size& atlasSize,
 bool BuildAtlas(const AtlasSource& source, Atlas& out, std::string& error) {
     out = Atlas{};
     out.name = source.name;
+    // Regions that draw the same picture (designs sharing a body or a glow) share one cell.
     std::vector<Image> images;
     std::vector<Size> cells;
+    std::vector<size_t> cellOf;
     for (const auto& r : source.regions) {
-        images.push_back(RenderRegion(source, r));
-        images.back().BleedColour(3);
+        Image image = RenderRegion(source, r);
+        image.BleedColour(3);
+        auto same = std::find_if(images.begin(), images.end(), [&](const Image& other) {
+            return other.width == image.width && other.height == image.height &&
+                   other.pixels == image.pixels;
+        });
+        cellOf.push_back(size_t(same - images.begin()));
+        if (same != images.end()) continue;
+        images.push_back(std::move(image));
         cells.push_back({r.width + 2 * kPadding, r.height + 2 * kPadding});
     }
     Size size;
@@ -158,19 +167,22 @@ bool BuildAtlas(const AtlasSource& source, Atlas& out, std::string& error) {
         return false;
     }
     out.image = Image(size.w, size.h);
+    for (size_t i = 0; i < images.size(); ++i) {
+        out.image.Blit(images[i], at[i].x + kPadding, at[i].y + kPadding);
+        Extrude(out.image, at[i].x + kPadding, at[i].y + kPadding, images[i].width,
+                images[i].height, kPadding);
+    }
     for (size_t i = 0; i < source.regions.size(); ++i) {
         const auto& r = source.regions[i];
         PackedRegion p;
         p.name = r.name;
-        p.x = at[i].x + kPadding;
-        p.y = at[i].y + kPadding;
+        p.x = at[cellOf[i]].x + kPadding;
+        p.y = at[cellOf[i]].y + kPadding;
         p.w = r.width;
         p.h = r.height;
         std::copy(r.pivot, r.pivot + 2, p.pivot);
         p.ppu = r.ppu;
         std::copy(r.border, r.border + 4, p.border);
-        out.image.Blit(images[i], p.x, p.y);
-        Extrude(out.image, p.x, p.y, p.w, p.h, kPadding);
         out.regions.push_back(p);
     }
     return true;

@@ -1,6 +1,9 @@
 // artgen: draws the atlases of the game from the sources in data/art.
 //   artgen build OUT_DIR SOURCE.art...   writes OUT_DIR/<atlas>.png and .json per source
 //   artgen --sheet OUT.png SOURCE.art... writes a contact sheet of every atlas
+//   artgen --designs OUT.png CHARACTERS.art FILES_DIR
+//                                        writes every selectable character design, worn
+//                                        by its skeleton, in a few colour sets
 //   artgen --icon OUT_DIR NAME SOURCE.art DESIGN SIZE...
 //                                        writes OUT_DIR/<S>x<S>/apps/NAME.png per size
 #include <cstdio>
@@ -11,6 +14,7 @@
 
 #include "ArtSource.h"
 #include "Atlas.h"
+#include "DesignSheet.h"
 #include "Icon.h"
 
 namespace {
@@ -19,6 +23,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: artgen build OUT_DIR SOURCE.art...\n"
                  "       artgen --sheet OUT.png SOURCE.art...\n"
+                 "       artgen --designs OUT.png CHARACTERS.art FILES_DIR\n"
                  "       artgen --icon OUT_DIR NAME SOURCE.art DESIGN SIZE...\n");
     return 2;
 }
@@ -52,10 +57,27 @@ int WriteIcons(int argc, char** argv) {
     return 0;
 }
 
+int WriteDesigns(int argc, char** argv) {
+    if (argc != 5) return Usage();
+    ArtGen::AtlasSource source;
+    ArtGen::Atlas atlas;
+    ArtGen::Image sheet;
+    std::string error;
+    if (!ArtGen::LoadAtlasSource(argv[3], source, error) ||
+        !ArtGen::BuildAtlas(source, atlas, error) ||
+        !ArtGen::DesignSheet(atlas, argv[4], sheet, error) ||
+        !ArtGen::WritePng(sheet, argv[2], &error)) {
+        std::fprintf(stderr, "artgen: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--icon") return WriteIcons(argc, argv);
+    if (argc > 1 && std::string(argv[1]) == "--designs") return WriteDesigns(argc, argv);
     if (argc < 4) return Usage();
     std::string mode = argv[1], target = argv[2];
     if (mode != "build" && mode != "--sheet") return Usage();

@@ -10,6 +10,7 @@
 
 #include "Items.h"
 #include "Portals.h"
+#include "Triggers.h"
 
 namespace LevelC {
 
@@ -170,6 +171,7 @@ bool LoadPieces(const std::string& text, const std::string& file, const std::str
                     p.kind = PieceKind::ModePortal;
                 } else if (v == "teleport") {
                     p.kind = PieceKind::Teleport;
+                } else if (TriggerKindNamed(v, p.kind)) {
                 } else if (v == "item") {
                     p.kind = PieceKind::Item;
                 } else if (v == "speed") {
@@ -296,6 +298,7 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
     int lineNo = 0;
     bool haveTempo = false, haveLength = false;
     int titleLine = 0;
+    MoveTriggers moves;
     while (std::getline(in, raw)) {
         ++lineNo;
         auto words = Words(StripComment(raw));
@@ -384,13 +387,15 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
         float dx = 0, y = 0, step = piece->width, t = 1;
         int w = 1, h = 1;
         bool ok = true;
-        std::map<std::string, std::string> portalOpts, itemOpts;
+        std::map<std::string, std::string> portalOpts, triggerOpts, itemOpts;
         for (auto& [k, v] : opts) {
             bool good = true;
             if (PortalTakesOption(piece->kind, k)) {
                 portalOpts[k] = v;
             } else if (ItemTakesOption(piece->kind, k)) {
                 itemOpts[k] = v;
+            } else if (TriggerTakesOption(piece->kind, k)) {
+                triggerOpts[k] = v;
             } else if (k == "dx") {
                 good = ParseFloat(v, dx);
             } else if (k == "y") {
@@ -444,6 +449,14 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
                                   ",\"easeSettings\":{\"Time\":" + Num(t) + "}}]";
         } else if (piece->kind == PieceKind::CoinSlot || piece->kind == PieceKind::Pointer) {
             if (!PlaceItem(*piece, positional, itemOpts, base, out, fail)) continue;
+        } else if (piece->kind == PieceKind::MoveTrigger) {
+            if (!positional.empty()) {
+                fail("unexpected '" + positional.front() + "'");
+                continue;
+            }
+            if (!moves.Open(triggerOpts, base, fail)) continue;
+        } else if (IsTriggerKind(piece->kind)) {
+            if (!PlaceTrigger(*piece, triggerOpts, positional, base, fail)) continue;
         } else if (!positional.empty()) {
             fail("unexpected '" + positional.front() + "'");
             continue;
@@ -469,6 +482,12 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
         if (piece->kind == PieceKind::Speed && !AddSpeedChange(*piece, beat, left, out, fail))
             continue;
         out.lastBeat = std::max(out.lastBeat, beat);
+        if (piece->kind == PieceKind::MoveTrigger) {
+            // Placed once its objects are known, one trigger for each.
+            moves.Place(left + piece->width / 2, y + piece->height / 2);
+            continue;
+        }
+        size_t first = out.placements.size();
         for (int i = 0; i < w; ++i)
             for (int k = 0; k < h; ++k) {
                 Placement p = base;
@@ -476,7 +495,10 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
                 p.y = y + piece->height * static_cast<float>(k) + piece->height / 2;
                 out.placements.push_back(p);
             }
+        if (piece->kind == PieceKind::Object || piece->kind == PieceKind::Rotate)
+            moves.Take(out, first);
     }
+    moves.Finish(file, diags);
     if (titleLine == 0) diags.push_back({file, 0, "the level has no 'title'"});
     if (!haveLength) diags.push_back({file, 0, "the level has no 'length'"});
     if (out.id == 0) diags.push_back({file, 0, "the level has no 'level' number"});

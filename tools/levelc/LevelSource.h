@@ -19,8 +19,9 @@ struct Diagnostic {
 
 // Portal: a portal with no options of its own (gravity, size, mirror, dual); ModePortal:
 // a vehicle-mode portal with its corridor; Teleport: a teleport entrance or exit with
-// its group; Item: a jump pad or ring; Speed: a speed changer; Pointer: a pointer with
-// its angle; CoinSlot: a secret coin (a plain marker when it has no template).
+// its group; MoveTrigger, EffectTrigger, TransitionTrigger, Rotate: the trigger pieces
+// (Triggers.h); Item: a jump pad or ring; Speed: a speed changer; Pointer: a pointer
+// with its angle; CoinSlot: a secret coin (a plain marker when it has no template).
 enum class PieceKind {
     Object,
     ColorTrigger,
@@ -28,6 +29,10 @@ enum class PieceKind {
     Portal,
     ModePortal,
     Teleport,
+    MoveTrigger,
+    EffectTrigger,
+    TransitionTrigger,
+    Rotate,
     Item,
     Speed,
     Pointer

@@ -2,11 +2,10 @@
 
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
-#include "game/config/CharacterModels.h"
 #include "game/config/GameConfig.h"
 #include "game/easing/EaseObject.h"
+#include "game/maingame/character/CharacterSkin.h"
 #include "game/model/GameManager.h"
-#include "game/model/SaturatingAdd.h"
 #include "game/utilities/TryParseColor.h"
 
 BR_REGISTER_COMPONENT(Bontu::MainGame::Avatar)
@@ -15,13 +14,11 @@ namespace Bontu::MainGame {
 
 using Config::GameConfig;
 
-namespace {
-Engine::Color PaletteColor(int index) {
+Engine::Color Avatar::PaletteColor(int index) {
     auto& data = GameConfig::characterModelData;
     if (!data || index < 0 || index >= static_cast<int>(data->colors.size())) return {};
     return Utilities::TryParseColor::ParseColor("#" + data->colors[static_cast<size_t>(index)]);
 }
-}  // namespace
 
 Avatar::Colors Avatar::ChosenColors() {
     auto& chosen = Model::GameManager::Instance().characterData;
@@ -35,28 +32,18 @@ void Avatar::UpdateSkin() {
     int mode = static_cast<int>(avatar);
     if (mode < 0 || mode > 6) return;
     auto* s = skeleton.get();
-    if (!s) return;
+    if (!s || !s->skeleton()) return;
     if (mode < static_cast<int>(chosen._characters.size())) {
         const auto& record = chosen._characters[static_cast<size_t>(mode)];
-        s->SetSkin(record.name + "_" + std::to_string(Model::SaturatingAdd(record.currentId, 1)));
+        CharacterSkin::Wear(s->skeleton(), CharacterSkin::SkinName(record, record.currentId));
     }
-    auto* models = Config::CharacterModels::instance;
-    if (!models) return;
-    if (mode <= 4)
-        SetColor_1(s, models->glow, models->color_1, models->color_2, g, c1, c2);
-    else if (mode == 5)
-        SetColor_2(s, models->robot_glow, models->robot_color1, models->robot_color2, g, c1, c2);
-    else
-        SetColor_2(s, models->spider_glow, models->spider_color1, models->spider_color2, g, c1, c2);
+    CharacterSkin::Paint(s->skeleton(), mode, g, c1, c2);
 }
 
 void Avatar::SetColor_1(Engine::SkeletonAnimation* skeleton, const std::string& a,
                         const std::string& b, const std::string& c, Engine::Color glow,
                         Engine::Color color1, Engine::Color color2) {
-    if (!skeleton) return;
-    skeleton->SetSlotColor(a, glow);
-    skeleton->SetSlotColor(b, color1);
-    skeleton->SetSlotColor(c, color2);
+    SetColor_2(skeleton, {a}, {b}, {c}, glow, color1, color2);
 }
 
 void Avatar::SetColor_2(Engine::SkeletonAnimation* skeleton, const std::vector<std::string>& a,

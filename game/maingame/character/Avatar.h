@@ -34,6 +34,8 @@ public:
         Engine::Color color1, color2, glow;
     };
     static Colors ChosenColors();
+    // Palette entry `index` ("#" + its text, parsed); the default colour outside the palette.
+    static Engine::Color PaletteColor(int index);
 };
 
 }  // namespace Bontu::MainGame

@@ -1,6 +1,7 @@
 #pragma once
 // The break-apart of a mode's body at game over: the body's parts go and the shared
-// break-apart effect is left, with no parent, where the character was.
+// break-apart effect is left, with no parent, where the character was: its pieces in the
+// player's colours.
 #include "engine/core/GameObject.h"
 
 namespace Bontu::MainGame {

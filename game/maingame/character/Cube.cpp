@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/render/SkeletonAnimation.h"
 #include "game/config/EventsConfig.h"
+#include "game/maingame/character/BreakApart.h"
 #include "game/maingame/character/CharacterMath.h"
 #include "game/maingame/character/CubeCharacter.h"
 #include "game/maingame/character/GroundCheckControl.h"
@@ -208,12 +209,10 @@ void Cube::RotateRight() {
 }
 
 void Cube::EventsConfig_GameoverEvent() {
-    for (auto* child : gameObject()->children()) Engine::Destroy(child);
     if (auto* p = particleCube.get()) Engine::Destroy(p);
     if (auto* p = particleJump.get()) Engine::Destroy(p);
-    Engine::Vec3 at = character ? character->transform().position() : transform().position();
-    if (auto t = Engine::Resources::LoadTemplate("Characters/Destroy/EffectcharacterDestroy"))
-        t->Instantiate(at, nullptr);
+    BreakApart(*gameObject(),
+               character ? character->transform().position() : transform().position());
 }
 
 }  // namespace Bontu::MainGame

@@ -1,6 +1,6 @@
 #pragma once
 // The cube's ground dust: emits while the character's underside touches ground and
-// stops shortly after it leaves.
+// stops shortly after it leaves, and for good when the character breaks.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -28,7 +28,7 @@ public:
 
 private:
     Engine::Ref<Engine::ParticleSystem> effect;
-    int groundHandler_ = 0;
+    int groundHandler_ = 0, gameoverHandler_ = 0;
 };
 
 }  // namespace Bontu::MainGame

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "CoreFixture.h"
 #include "engine/core/Time.h"
 
@@ -288,14 +290,19 @@ TEST_F(WorldTest, WorldPoseFollowsEveryChangeAboveIt) {
     auto* c = world().CreateObject("C", r);
     auto* g = world().CreateObject("G", c);
     g->transform().SetLocalPosition({1, 2, 0});
+    // The world rotation worked out afresh from the root down, as the cache works it out.
+    std::function<Quat(const Transform&)> fresh = [&](const Transform& t) {
+        return t.parent() ? fresh(*t.parent()) * t.localRotation() : t.localRotation();
+    };
     auto expect = [&](const char* step) {
-        const Transform& t = g->transform();
-        Transform* p = t.parent();
-        EXPECT_EQ(t.position(), p ? p->TransformPoint(t.localPosition()) : t.localPosition())
-            << step;
-        Quat q = p ? p->rotation() * t.localRotation() : t.localRotation();
-        EXPECT_EQ(t.rotation().x, q.x) << step;
-        EXPECT_EQ(t.rotation().w, q.w) << step;
+        for (const GameObject* o : {c, g}) {
+            const Transform& t = o->transform();
+            Transform* p = t.parent();
+            EXPECT_EQ(t.position(), p ? p->TransformPoint(t.localPosition()) : t.localPosition())
+                << step;
+            Quat q = fresh(t);
+            EXPECT_EQ(t.rotation(), q) << step << " " << o->name;
+        }
     };
     expect("first read");
     r->transform().SetLocalPosition({10, 0, 0});
@@ -312,6 +319,18 @@ TEST_F(WorldTest, WorldPoseFollowsEveryChangeAboveIt) {
     expect("moved under the first root");
     g->SetParent(nullptr, true);
     expect("made a root");
+    g->SetParent(c, false);
+    expect("back under its parent");
+    s->transform().SetLocalEulerAngles({0, 0, 30});
+    expect("root turned");
+    c->transform().SetLocalPosition({3, 0, 0});
+    expect("parent moved");
+    c->transform().SetLocalEulerAngles({0, 0, 10});
+    expect("parent turned again");
+    c->SetParent(r, false);
+    expect("parent under the unturned root");
+    c->SetParent(s, true);
+    expect("parent kept in place under the turned root");
     EXPECT_EQ(c->transform().position(),
               s->transform().TransformPoint(c->transform().localPosition()));
 }

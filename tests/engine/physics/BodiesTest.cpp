@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 
 #include "PhysicsFixture.h"
 
@@ -143,4 +144,62 @@ TEST_F(BodiesTest, TheSameSceneRepeatsBitForBit) {
     auto b = run();
     ASSERT_EQ(a.size(), b.size());
     EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
+}
+
+// A body moved with its colliders keeps their shapes; what changes their frame in the body
+// (a scale above it, a new parent, a move below it) rebuilds them.
+TEST_F(BodiesTest, ShapesOnABodyFollowWhatChangesTheirFrame) {
+    auto* rig = Object("Rig", {0, 0});
+    auto* scaled = Object("Scaled", {0, 0});
+    scaled->transform().SetLocalScale({1, 3, 1});
+    auto* carrier = Object("Carrier", {0, 0}, rig);
+    Body(carrier)->bodyType = RigidbodyType2D::Kinematic;
+    auto* box = Block("Box", {1, 0}, {1, 1}, carrier);
+    // How far below y = 10 a ray down at x meets the box.
+    auto top = [](float x) {
+        auto hit = Physics2D::Raycast({x, 10}, {0, -1}, 20);
+        return hit ? hit.distance : -1.0f;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        float x, distance;
+    };
+    const Case cases[] = {
+        {"as made", [] {}, 1, 9.5f},
+        {"rig moved",
+         [&] {
+             rig->transform().SetPosition({5, 1, 0});
+         },
+         6, 8.5f},
+        {"rig turned",
+         [&] {
+             rig->transform().SetEulerAngles({0, 0, 90});
+         },
+         5, 7.5f},
+        {"rig scaled",
+         [&] {
+             rig->transform().SetEulerAngles({0, 0, 0});
+             rig->transform().SetLocalScale({1, 4, 1});
+         },
+         6, 7},
+        {"box moved in the body",
+         [&] {
+             box->transform().SetLocalPosition({1, 1, 0});
+         },
+         6, 3},
+        {"rig scaled back",
+         [&] {
+             rig->transform().SetLocalScale({1, 1, 1});
+         },
+         6, 7.5f},
+        {"carrier under a scaled parent", [&] { carrier->SetParent(scaled, false); }, 1, 5.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        EXPECT_NEAR(top(c.x), c.distance, 1e-4f);
+        Step();
+        EXPECT_NEAR(top(c.x), c.distance, 1e-4f);
+    }
 }

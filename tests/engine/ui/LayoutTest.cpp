@@ -126,6 +126,22 @@ TEST_F(UIFixture, GridFillsRowsAndFitterSizesContent) {
     EXPECT_NEAR(cells[4]->size().x, 100, 1e-3f);
 }
 
+TEST_F(UIFixture, AGridOfFewerCellsThanColumnsIsCentredByItsAlignment) {
+    auto* grid = Rect("Grid", {0, 0}, {1000, 200});
+    auto* g = grid->gameObject()->AddComponent<GridLayoutGroup>();
+    g->cellSize = {100, 100};
+    g->spacing = {10, 10};
+    g->constraint = GridConstraint::FixedColumnCount;
+    g->constraintCount = 12;
+    g->childAlignment = TextAnchor::UpperCenter;
+    auto* a = Rect("A", {0, 0}, {1, 1}, grid->gameObject());
+    auto* b = Rect("B", {0, 0}, {1, 1}, grid->gameObject());
+    Frame();
+    // Two cells and the gap between them, centred on the grid's middle.
+    EXPECT_NEAR(a->transform().localPosition().x, -55, 1e-3f);
+    EXPECT_NEAR(b->transform().localPosition().x, 55, 1e-3f);
+}
+
 TEST_F(UIFixture, TextFitterFollowsTheText) {
     auto* label = Rect("Label", {0, 0}, {10, 10});
     auto* t = label->gameObject()->AddComponent<Text>();

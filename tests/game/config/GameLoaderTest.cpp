@@ -131,8 +131,11 @@ TEST_F(GameLoaderTest, BrokenConfigurationStopsStartupWithoutTouchingTheSave) {
               [](json& j) { std::swap(j["characterGroups"][1], j["characterGroups"][2]); }),
          "mode order"},
         {"currentId not below length", "Datas/CharacterConfig",
-         edit("Datas/CharacterConfig", [](json& j) { j["characterGroups"][3]["currentId"] = 3; }),
-         "currentId 3"},
+         edit("Datas/CharacterConfig",
+              [](json& j) {
+                  j["characterGroups"][3]["currentId"] = j["characterGroups"][3]["length"];
+              }),
+         "currentId 12"},
         {"four unlocked colours", "Datas/CharacterConfig",
          edit("Datas/CharacterConfig",
               [](json& j) {

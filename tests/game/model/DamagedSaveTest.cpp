@@ -61,6 +61,27 @@ TEST_F(DamagedSaveTest, OutOfRangeIndicesAreRepairedToTheirDefaultsAndSaved) {
         {"skin past the group's items", "CHARACTER",
          [](json& j) { j["_characters"][2]["currentId"] = INT_MAX; },
          [](const json& j) { EXPECT_EQ(j["_characters"][2]["currentId"], 0); }},
+        {"a save made when the ship had 3 designs", "CHARACTER",
+         [](json& j) {
+             j["_characters"][1]["length"] = 3;
+             j["_characters"][1]["unlockCount"] = 3;
+             j["_characters"][1]["currentId"] = 2;
+         },
+         [](const json& j) {
+             EXPECT_EQ(j["_characters"][1]["length"], 15);
+             EXPECT_EQ(j["_characters"][1]["unlockCount"], 15);
+             EXPECT_EQ(j["_characters"][1]["currentId"], 2) << "the choice is kept";
+         }},
+        {"a group shrunk below the saved choice", "CHARACTER",
+         [](json& j) {
+             j["_characters"][0]["length"] = 500;
+             j["_characters"][0]["currentId"] = 400;
+         },
+         [](const json& j) {
+             EXPECT_EQ(j["_characters"][0]["length"],
+                       Config::GameConfig::characterModelData->characterGroups[0].length);
+             EXPECT_EQ(j["_characters"][0]["currentId"], 0);
+         }},
         {"group id that is not its mode", "CHARACTER",
          [](json& j) { j["_characters"][1]["id"] = 9; },
          [](const json& j) { EXPECT_EQ(j["_characters"][1]["id"], 1); }},

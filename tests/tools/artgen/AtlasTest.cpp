@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "Atlas.h"
+#include "DesignSheet.h"
 
 namespace {
 
@@ -82,6 +83,57 @@ TEST(AtlasTest, EdgesAreExtrudedIntoThePadding) {
     }
 }
 
+TEST(AtlasTest, RegionsDrawingTheSamePictureShareOneCell) {
+    ArtGen::AtlasSource source;
+    std::string error;
+    ASSERT_TRUE(
+        ArtGen::ParseAtlasSource("atlas t\ndef body\n  circle 8 8 6\nend\n"
+                                 "region a 16 16\n  use body\nend\n"
+                                 "region b 16 16\n  use body\nend\n"
+                                 "region c 16 16 pivot=0.5,0\n  use body\nend\n"
+                                 "region d 16 16\n  circle 8 8 5\nend\n",
+                                 "t.art", source, error))
+        << error;
+    Atlas atlas;
+    ASSERT_TRUE(ArtGen::BuildAtlas(source, atlas, error)) << error;
+    const auto *a = atlas.Find("a"), *b = atlas.Find("b"), *c = atlas.Find("c"),
+               *d = atlas.Find("d");
+    ASSERT_TRUE(a && b && c && d);
+    EXPECT_EQ(a->x, b->x);
+    EXPECT_EQ(a->y, b->y);
+    // The same picture with its own pivot shares the cell and keeps the pivot.
+    EXPECT_EQ(a->x, c->x);
+    EXPECT_EQ(c->pivot[1], 0.0f);
+    EXPECT_FALSE(a->x == d->x && a->y == d->y);
+}
+
+TEST(AtlasTest, ResolutionShrinksSizesUnitsAndLinesTogether) {
+    const std::string body =
+        "region r 128 64 border=8,8,8,8\n  rect 14 14 100 36 stroke=6 glow=10\nend\n";
+    ArtGen::AtlasSource full, half;
+    std::string error;
+    ASSERT_TRUE(ArtGen::ParseAtlasSource("atlas t\n" + body, "t.art", full, error)) << error;
+    ASSERT_TRUE(
+        ArtGen::ParseAtlasSource("atlas t\nppu 100\nresolution 0.5\n" + body, "t.art", half, error))
+        << error;
+    const ArtGen::RegionSource& r = half.regions[0];
+    EXPECT_EQ(r.width, 64);
+    EXPECT_EQ(r.height, 32);
+    EXPECT_FLOAT_EQ(r.ppu, 50);
+    EXPECT_FLOAT_EQ(r.border[0], 4);
+    EXPECT_FLOAT_EQ(r.commands[0].shape.stroke, 3);
+    EXPECT_FLOAT_EQ(r.commands[0].shape.glow, 5);
+    // The picture is the same one at half the pixels: the outline lies where it was.
+    Image big = ArtGen::RenderRegion(full, full.regions[0]);
+    Image small = ArtGen::RenderRegion(half, r);
+    for (auto [x, y] : {std::pair{8, 16}, {16, 16}, {32, 9}, {32, 16}, {2, 2}})
+        EXPECT_NEAR(small.At(x, y)[3], big.At(2 * x, 2 * y)[3], 40) << x << "," << y;
+
+    for (const char* bad : {"atlas t\nresolution 0\n", "atlas t\nresolution 2\n",
+                            "atlas t\nregion r 4 4\nend\nresolution 0.5\n"})
+        EXPECT_FALSE(ArtGen::ParseAtlasSource(bad + body, "t.art", half, error)) << bad;
+}
+
 // ------------------------------------------------------------------ the game's art
 
 struct Built {
@@ -127,10 +179,15 @@ TEST(GameArtTest, RegionsLieInsideTheirAtlasWithoutOverlap) {
             EXPECT_GE(rs[i].y - p, 0) << rs[i].name;
             EXPECT_LE(rs[i].x + rs[i].w + p, atlas.image.width) << rs[i].name;
             EXPECT_LE(rs[i].y + rs[i].h + p, atlas.image.height) << rs[i].name;
-            for (size_t j = 0; j < i; ++j)
-                EXPECT_FALSE(Overlap(rs[i].x - p, rs[i].y - p, rs[i].w + 2 * p, rs[i].h + 2 * p,
+            for (size_t j = 0; j < i; ++j) {
+                // Regions that draw the same picture share one cell.
+                bool shared = rs[i].x == rs[j].x && rs[i].y == rs[j].y && rs[i].w == rs[j].w &&
+                              rs[i].h == rs[j].h;
+                EXPECT_TRUE(shared ||
+                            !Overlap(rs[i].x - p, rs[i].y - p, rs[i].w + 2 * p, rs[i].h + 2 * p,
                                      rs[j].x - p, rs[j].y - p, rs[j].w + 2 * p, rs[j].h + 2 * p))
                     << rs[i].name << " overlaps " << rs[j].name;
+            }
         }
     }
 }
@@ -231,13 +288,69 @@ TEST(GameArtTest, EveryRequiredRegionExists) {
     for (int n = 1; n <= 10; ++n)
         for (const char* part : {"_glow", "_color1", "_color2"})
             chars.push_back("cube_" + std::to_string(n) + part);
-    for (const char* mode : {"ship", "ball", "ufo", "wave", "robot", "spider"})
+    // Robots and spiders are drawn in parts: the skeleton test below covers them.
+    for (const char* mode : {"ship", "ball", "ufo", "wave"})
         for (int n = 1; n <= 3; ++n)
             for (const char* part : {"_glow", "_color1", "_color2"})
                 chars.push_back(std::string(mode) + "_" + std::to_string(n) + part);
     for (const auto& [atlas, names] : required)
         for (const auto& name : names)
             EXPECT_NE(GameArt().atlases.at(atlas).Find(name), nullptr) << atlas << "/" << name;
+}
+
+// Every design a player can choose (the groups' lengths) has its skin in the mode's
+// skeleton, and every region that skin wears is drawn.
+TEST(GameArtTest, EverySelectableSkinAndTheRegionsItWearsExist) {
+    fs::path files = fs::path(ARTGEN_SOURCES) / ".." / "files";
+    std::ifstream configIn(files / "Datas" / "CharacterConfig.json");
+    auto config = nlohmann::json::parse(configIn, nullptr, false);
+    ASSERT_FALSE(config.is_discarded());
+    int skeletons = 0;
+    for (const auto& group : config["characterGroups"]) {
+        std::string name = group.value("name", "");
+        fs::path file = files / "Skeletons" / (name + ".json");
+        if (!fs::exists(file)) continue;
+        ++skeletons;
+        std::ifstream in(file);
+        auto j = nlohmann::json::parse(in, nullptr, false);
+        ASSERT_FALSE(j.is_discarded()) << file;
+        std::string atlas = j.value("atlas", "");
+        const std::string prefix = "Atlases/";
+        ASSERT_EQ(atlas.rfind(prefix, 0), 0u) << file;
+        const Atlas& a = GameArt().atlases.at(atlas.substr(prefix.size()));
+        for (int n = 1; n <= group.value("length", 0); ++n) {
+            std::string skin = name + "_" + std::to_string(n);
+            ASSERT_TRUE(j["skins"].contains(skin)) << skin;
+            for (const auto& [slot, attachments] : j["skins"][skin].items())
+                for (const auto& [attachment, att] : attachments.items())
+                    EXPECT_NE(a.Find(att.value("region", "")), nullptr) << skin << "/" << slot;
+        }
+    }
+    EXPECT_GE(skeletons, 4);
+}
+
+TEST(GameArtTest, DesignSheetDrawsEverySelectableDesignAndNamesAMissingOne) {
+    fs::path files = fs::path(ARTGEN_SOURCES) / ".." / "files";
+    const Atlas& characters = GameArt().atlases.at("characters");
+    Image sheet;
+    std::string error;
+    ASSERT_TRUE(ArtGen::DesignSheet(characters, files.string(), sheet, error)) << error;
+    // The first cell holds cube 1: its centre is not the background.
+    const int cell = int(std::lround(1.9f * ArtGen::kSheetPixelsPerUnit));
+    const uint8_t* centre = sheet.At(8 + cell / 2, 8 + cell / 2);
+    EXPECT_GT(std::abs(int(centre[1]) - 10), 60);
+
+    // A group longer than its skeleton's skins fails, naming the skin.
+    fs::path dir = fs::temp_directory_path() / "artgen_designs";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "Datas");
+    fs::create_directories(dir / "Skeletons");
+    fs::copy_file(files / "Skeletons" / "cube.json", dir / "Skeletons" / "cube.json");
+    std::ofstream(dir / "Datas" / "CharacterConfig.json")
+        << R"({"characterGroups": [{"name": "cube", "length": 99}], "colors": ["ff0000"]})";
+    EXPECT_FALSE(ArtGen::DesignSheet(characters, dir.string(), sheet, error));
+    EXPECT_NE(error.find("cube_"), std::string::npos) << error;
+    fs::remove_all(dir);
 }
 
 TEST(GameArtTest, PixelProbes) {

@@ -1,0 +1,135 @@
+// The trigger pieces of the level compiler: move triggers linked by name to the objects
+// of the piece lines after them, effect and transition values, a spinner's speed, and
+// the errors they report with their lines.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "LevelSource.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* kTempo = R"({"levels":[{"title":"Test Track","bpm":120,"firstBeat":0,"duration":60}]})";
+const char* kHeader = "level 1\ntitle Test Track\nspeed 10\nlag 0\nlength 40\n";
+
+class TriggerPiecesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("levelc_trigger_test_" + std::to_string(::getpid()));
+        fs::create_directories(root / "T");
+        for (const char* n : {"End", "Block", "Move", "Effect", "Transition", "Spin", "Color"})
+            std::ofstream(root / "T" / (std::string(n) + ".json")) << "{\"name\":\"" << n << "\"}";
+        ASSERT_TRUE(LevelC::LoadPieces(
+            "end T/End h=12\nblock T/Block\nmove T/Move h=12 kind=move\n"
+            "effect T/Effect h=12 kind=effect\ntransition T/Transition h=12 kind=transition\n"
+            "rotate T/Spin kind=rotate\ncolor T/Color h=12 kind=color\n",
+            "pieces.txt", root.string(), pieces, diags))
+            << diags[0].Text();
+    }
+    void TearDown() override { fs::remove_all(root); }
+    bool Compile(const std::string& body, nlohmann::json* map = nullptr) {
+        LevelC::Level level;
+        diags.clear();
+        bool ok = LevelC::CompileLevel(kHeader + body, "l.txt", pieces, kTempo, level, diags);
+        if (ok && map) *map = nlohmann::json::parse(LevelC::MapJson(level))["children"];
+        return ok;
+    }
+    std::string Errors() const {
+        std::string s;
+        for (auto& d : diags) s += d.Text() + "\n";
+        return s;
+    }
+    static const nlohmann::json* Named(const nlohmann::json& map, const std::string& name) {
+        for (auto& c : map)
+            if (c.value("name", "") == name) return &c;
+        return nullptr;
+    }
+    fs::path root;
+    LevelC::PieceTable pieces;
+    std::vector<LevelC::Diagnostic> diags;
+};
+
+// A move takes the objects of the next n object lines (other pieces between do not
+// count); each object gets a trigger of its own at the move's place.
+TEST_F(TriggerPiecesTest, AMoveTriggerMovesTheObjectsOfTheLinesAfterIt) {
+    nlohmann::json map;
+    ASSERT_TRUE(
+        Compile("2 move axis=x distance=2.5 t=0.4 n=2\n3 color obj #ff0000\n"
+                "4 block w=2\n5 block y=1\n6 block\n",
+                &map))
+        << Errors();
+    for (int k = 0; k < 3; ++k) {
+        auto* obj = Named(map, "Moved_" + std::to_string(k));
+        auto* trig = Named(map, "MoveTrigger_" + std::to_string(k));
+        ASSERT_TRUE(obj && trig) << map.dump();
+        EXPECT_EQ((*obj)["components"][0]["type"], "ObjMove");
+        auto& m = (*trig)["components"][0];
+        EXPECT_EQ(m["type"], "MoveControl");
+        EXPECT_EQ(m["obj"], "../Moved_" + std::to_string(k));
+        EXPECT_EQ(m["drection"], 1);
+        EXPECT_FLOAT_EQ(m["distance"].get<float>(), 2.5f);
+        EXPECT_FLOAT_EQ(m["easeSettings"]["Time"].get<float>(), 0.4f);
+        EXPECT_FLOAT_EQ((*trig)["position"][0].get<float>(), 10.5f);  // beat 2 at 120 bpm
+    }
+    EXPECT_EQ(Named(map, "Moved_3"), nullptr) << "the block of beat 6 is not moved";
+    ASSERT_TRUE(Compile("2 move\n4 block\n", &map)) << Errors();
+    auto& m = (*Named(map, "MoveTrigger_0"))["components"][0];
+    EXPECT_EQ(m["drection"], 0);
+    EXPECT_FLOAT_EQ(m["distance"].get<float>(), 1);
+}
+
+TEST_F(TriggerPiecesTest, EffectTransitionAndRotateCarryTheirValues) {
+    nlohmann::json map;
+    ASSERT_TRUE(
+        Compile("2 effect BG_EFFECT_ON\n3 effect hide\n4 transition 11\n5 transition 0\n"
+                "6 rotate speed=-3\n7 rotate\n",
+                &map))
+        << Errors();
+    EXPECT_EQ(map[0]["components"][0]["effectMode"], 2);
+    EXPECT_EQ(map[1]["components"][0]["effectMode"], 5);
+    EXPECT_EQ(map[2]["components"][0]["type"], "TransitionTrigger");
+    EXPECT_EQ(map[2]["components"][0]["mode"], 11);
+    EXPECT_EQ(map[3]["components"][0]["mode"], 0);
+    EXPECT_FLOAT_EQ(map[4]["components"][0]["speedRot"].get<float>(), -3);
+    EXPECT_FALSE(map[5].contains("components"));
+}
+
+TEST_F(TriggerPiecesTest, BadTriggerLinesAreReportedWithTheirLine) {
+    struct Case {
+        const char* body;
+        int line;  // the body's first line is 6
+        const char* says;
+    } cases[] = {
+        {"4 move axis=x\n", 6, "a move trigger with no object"},
+        {"4 move\n6 transition 3\n", 6, "a move trigger with no object"},
+        {"4 block\n6 move n=2\n8 block\n", 7, "short of 1"},
+        {"4 move axis=z\n5 block\n", 6, "bad value for 'axis'"},
+        {"4 move distance=0\n5 block\n", 6, "bad value for 'distance'"},
+        {"4 move t=-1\n5 block\n", 6, "bad value for 't'"},
+        {"4 move n=0\n5 block\n", 6, "bad value for 'n'"},
+        {"4 move speed=2\n5 block\n", 6, "does not apply"},
+        {"4 transition 12\n", 6, "mode, a whole number 0 to 11"},
+        {"4 transition -1\n", 6, "0 to 11"},
+        {"4 transition 2.5\n", 6, "0 to 11"},
+        {"4 transition\n", 6, "0 to 11"},
+        {"4 effect GLOW\n", 6, "needs its effect"},
+        {"4 effect 6\n", 6, "needs its effect"},
+        {"4 rotate speed=fast\n", 6, "bad value for 'speed'"},
+        {"4 rotate 3\n", 6, "unexpected '3'"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        EXPECT_FALSE(Compile(c.body));
+        ASSERT_FALSE(diags.empty());
+        EXPECT_EQ(diags[0].file, "l.txt");
+        EXPECT_EQ(diags[0].line, c.line) << Errors();
+        EXPECT_NE(diags[0].message.find(c.says), std::string::npos) << Errors();
+    }
+}
+
+}  // namespace
