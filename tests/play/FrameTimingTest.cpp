@@ -13,17 +13,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The level numbers of the replays that ship next to the game.
-std::vector<int> ShippedReplays() {
-    std::vector<int> levels;
+// A replay that ships next to the game: "level_N" (played by --autoplay) or "coins_N"
+// (the one that also takes the level's three secret coins).
+struct ShippedReplay {
+    int level = 0;
+    std::string file;
+    bool allCoins = false;
+    bool operator<(const ShippedReplay& o) const { return file < o.file; }
+};
+
+std::vector<ShippedReplay> ShippedReplays() {
+    std::vector<ShippedReplay> replays;
     fs::path dir = fs::path(BR_PACKAGED_DATA) / "Replays";
     std::error_code ec;
     for (auto& e : fs::directory_iterator(dir, ec)) {
         std::string name = e.path().stem().string();
-        if (name.rfind("level_", 0) == 0) levels.push_back(std::stoi(name.substr(6)));
+        for (const char* prefix : {"level_", "coins_"}) {
+            std::string p = prefix;
+            if (name.rfind(p, 0) == 0)
+                replays.push_back(
+                    {std::stoi(name.substr(p.size())), e.path().string(), p == "coins_"});
+        }
     }
-    std::sort(levels.begin(), levels.end());
-    return levels;
+    std::sort(replays.begin(), replays.end());
+    return replays;
 }
 
 // The play of a trace from its first start: every fixed step's character state and every
@@ -54,8 +67,8 @@ std::vector<std::string> PlayFromStart(const std::string& file) {
 }  // namespace
 
 TEST_F(PlayTest, EveryShippedReplayCompletesAtEveryFrameLength) {
-    auto levels = ShippedReplays();
-    ASSERT_FALSE(levels.empty());
+    auto replays = ShippedReplays();
+    ASSERT_FALSE(replays.empty());
     struct Frames {
         const char* name;
         std::vector<std::string> args;
@@ -69,16 +82,24 @@ TEST_F(PlayTest, EveryShippedReplayCompletesAtEveryFrameLength) {
         {"irregular around 1/30 s",
          {"--frame-dt", "0.0333333333", "--frame-jitter", "0.5", "--seed", "7"}},
     };
-    for (int level : levels)
+    for (const auto& replay : replays)
         for (const auto& c : cases) {
-            std::vector<std::string> args = {"--level", std::to_string(level), "--autoplay",
+            std::vector<std::string> args = {"--level", std::to_string(replay.level),
                                              "--quit-on-end"};
+            if (replay.allCoins) {
+                args.insert(args.end(), {"--input", replay.file});
+            } else {
+                args.push_back("--autoplay");
+            }
             args.insert(args.end(), c.args.begin(), c.args.end());
             auto r = Game(args, true);
-            EXPECT_EQ(r.exitCode, 0) << "level " << level << " at " << c.name;
-            EXPECT_EQ(r.Field("completed"), "true")
-                << "level " << level << " at " << c.name << ": " << r.summary;
-            EXPECT_EQ(r.Field("deaths"), "0") << "level " << level << " at " << c.name;
+            std::string what = replay.file + " at " + c.name;
+            EXPECT_EQ(r.exitCode, 0) << what;
+            EXPECT_EQ(r.Field("completed"), "true") << what << ": " << r.summary;
+            EXPECT_EQ(r.Field("deaths"), "0") << what;
+            if (replay.allCoins) {
+                EXPECT_EQ(r.Field("coins"), "3") << what << ": " << r.summary;
+            }
         }
 }
 

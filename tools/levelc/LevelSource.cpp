@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "Items.h"
 #include "Portals.h"
 #include "Triggers.h"
 
@@ -171,6 +172,12 @@ bool LoadPieces(const std::string& text, const std::string& file, const std::str
                 } else if (v == "teleport") {
                     p.kind = PieceKind::Teleport;
                 } else if (TriggerKindNamed(v, p.kind)) {
+                } else if (v == "item") {
+                    p.kind = PieceKind::Item;
+                } else if (v == "speed") {
+                    p.kind = PieceKind::Speed;
+                } else if (v == "pointer") {
+                    p.kind = PieceKind::Pointer;
                 } else {
                     fail("unknown kind '" + v + "'");
                     ok = false;
@@ -209,6 +216,7 @@ bool LoadPieces(const std::string& text, const std::string& file, const std::str
             }
             p.solid = IsSolidTemplate(j);
             std::string problem = ReadPortalTemplate(j, p);
+            if (problem.empty()) problem = ReadItemTemplate(j, templateRoot, p);
             if (!problem.empty()) {
                 fail("template '" + p.templatePath + "': " + problem);
                 continue;
@@ -258,8 +266,27 @@ bool FindTempo(const std::string& text, const std::string& title, Tempo& out, st
     return false;
 }
 
+float Level::BeatSeconds(float beat) const { return tempo.firstBeat + beat * 60.0f / tempo.bpm; }
+
+namespace {
+// The last speed change before `beat`; pieces on a changer's own beat keep the old speed.
+const Level::SpeedChange* ChangeBefore(const Level& level, float beat) {
+    const Level::SpeedChange* found = nullptr;
+    for (const auto& c : level.speedChanges)
+        if (c.beat < beat) found = &c;
+    return found;
+}
+}  // namespace
+
+float Level::SpeedAt(float beat) const {
+    const SpeedChange* c = ChangeBefore(*this, beat);
+    return c ? c->speed : speed;
+}
+
 float Level::BeatX(float beat) const {
-    float seconds = tempo.firstBeat + beat * 60.0f / tempo.bpm;
+    float seconds = BeatSeconds(beat);
+    if (const SpeedChange* c = ChangeBefore(*this, beat))
+        return c->x + c->speed * (seconds - c->seconds);
     return startX + speed * (seconds - lag);
 }
 
@@ -346,7 +373,8 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
         }
         const Piece* piece = pieces.Find(words[1]);
         if (!piece) {
-            fail("unknown piece '" + words[1] + "'");
+            std::string colour = UnknownItemMessage(words[1], pieces);
+            fail(colour.empty() ? "unknown piece '" + words[1] + "'" : colour);
             continue;
         }
         std::map<std::string, std::string> opts;
@@ -359,11 +387,13 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
         float dx = 0, y = 0, step = piece->width, t = 1;
         int w = 1, h = 1;
         bool ok = true;
-        std::map<std::string, std::string> portalOpts, triggerOpts;
+        std::map<std::string, std::string> portalOpts, triggerOpts, itemOpts;
         for (auto& [k, v] : opts) {
             bool good = true;
             if (PortalTakesOption(piece->kind, k)) {
                 portalOpts[k] = v;
+            } else if (ItemTakesOption(piece->kind, k)) {
+                itemOpts[k] = v;
             } else if (TriggerTakesOption(piece->kind, k)) {
                 triggerOpts[k] = v;
             } else if (k == "dx") {
@@ -417,13 +447,8 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
                                   Num(rgba[1]) + "," + Num(rgba[2]) + "," + Num(rgba[3]) +
                                   "],\"colorType\":" + std::to_string(group) +
                                   ",\"easeSettings\":{\"Time\":" + Num(t) + "}}]";
-        } else if (piece->kind == PieceKind::CoinSlot) {
-            int n = 0;
-            if (positional.size() != 1 || !ParseInt(positional[0], n) || n < 1 || n > 3) {
-                fail("a coin slot needs its number 1, 2 or 3");
-                continue;
-            }
-            base.name = "CoinSlot_" + std::to_string(n);
+        } else if (piece->kind == PieceKind::CoinSlot || piece->kind == PieceKind::Pointer) {
+            if (!PlaceItem(*piece, positional, itemOpts, base, out, fail)) continue;
         } else if (piece->kind == PieceKind::MoveTrigger) {
             if (!positional.empty()) {
                 fail("unexpected '" + positional.front() + "'");
@@ -454,6 +479,9 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
             fail(where);
             continue;
         }
+        if (piece->kind == PieceKind::Speed && !AddSpeedChange(*piece, beat, left, out, fail))
+            continue;
+        out.lastBeat = std::max(out.lastBeat, beat);
         if (piece->kind == PieceKind::MoveTrigger) {
             // Placed once its objects are known, one trigger for each.
             moves.Place(left + piece->width / 2, y + piece->height / 2);
@@ -570,6 +598,7 @@ std::string MapJson(const Level& level) {
         if (!p.templatePath.empty()) add("\"template\":\"" + p.templatePath + "\"");
         if (!p.name.empty()) add("\"name\":\"" + p.name + "\"");
         add("\"position\":[" + Num(p.x) + "," + Num(p.y) + "]");
+        if (p.rotation != 0) add("\"rotation\":[0,0," + Num(p.rotation) + "]");
         if (!p.componentsJson.empty()) add("\"components\":" + p.componentsJson);
         s += i + 1 < level.placements.size() ? "},\n" : "}\n";
     }

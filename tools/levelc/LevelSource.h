@@ -20,7 +20,8 @@ struct Diagnostic {
 // Portal: a portal with no options of its own (gravity, size, mirror, dual); ModePortal:
 // a vehicle-mode portal with its corridor; Teleport: a teleport entrance or exit with
 // its group; MoveTrigger, EffectTrigger, TransitionTrigger, Rotate: the trigger pieces
-// (Triggers.h).
+// (Triggers.h); Item: a jump pad or ring; Speed: a speed changer; Pointer: a pointer
+// with its angle; CoinSlot: a secret coin (a plain marker when it has no template).
 enum class PieceKind {
     Object,
     ColorTrigger,
@@ -31,7 +32,10 @@ enum class PieceKind {
     MoveTrigger,
     EffectTrigger,
     TransitionTrigger,
-    Rotate
+    Rotate,
+    Item,
+    Speed,
+    Pointer
 };
 
 // One name a level source may use, and the template it places.
@@ -43,6 +47,8 @@ struct Piece {
     bool solid = false;  // its template is ground or wall with a collider that is no trigger
     int mode = -1;       // ModePortal: the vehicle mode its template switches to
     bool teleportEntry = false;  // Teleport: an entrance (else an exit)
+    float runSpeed = 0;          // Speed: the running speed it sets
+    float triggerLeft = 0;       // Speed: its trigger's left edge from the cell's centre
     int line = 0;
 };
 
@@ -67,6 +73,7 @@ struct Placement {
     std::string templatePath;     // empty: a plain marker object
     std::string name;             // object name override, or ""
     float x = 0, y = 0;           // centre in world units
+    float rotation = 0;           // degrees about z
     std::string componentsJson;   // "[...]" of component overrides, or ""
     float width = 0, height = 0;  // the piece's cell
     bool solid = false;
@@ -94,6 +101,18 @@ struct Level {
     Tempo tempo;
     std::vector<Placement> placements;
     std::vector<TeleportMark> teleports;
+    // From a speed changer on, beats are reached at its speed: at `seconds` of the track
+    // the character is at x.
+    struct SpeedChange {
+        float beat = 0, x = 0, seconds = 0, speed = 0;
+    };
+    std::vector<SpeedChange> speedChanges;
+    std::map<int, int> coinLines;  // secret coin number -> its source line
+    float lastBeat = 0;            // the latest beat placed so far
+
+    float BeatSeconds(float beat) const;
+    // The running speed in force for a piece at this beat.
+    float SpeedAt(float beat) const;
     float BeatX(float beat) const;
     float EndX() const { return BeatX(lengthBeats); }
 };

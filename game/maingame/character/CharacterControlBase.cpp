@@ -23,6 +23,7 @@
 #include "game/maingame/character/CharacterMath.h"
 #include "game/maingame/character/CharacterRun.h"
 #include "game/maingame/character/Face.h"
+#include "game/maingame/item/PointerEffectFire.h"
 #include "game/maingame/level/CameraControl.h"
 #include "game/maingame/level/CameraFollow.h"
 #include "game/maingame/level/CheckPoint.h"
@@ -330,6 +331,8 @@ Engine::Task CharacterControlBase::StartPointer(float angle, bool sign) {
     if (auto t = Engine::Resources::LoadTemplate("Characters/Fire/PointerEffectFire"))
         fire = t->Instantiate(gameObject());
     if (fire) fire->transform().SetLocalEulerAngles({0, 0, angle * GravitySign()});
+    if (auto* effect = fire ? fire->GetComponent<PointerEffectFire>() : nullptr)
+        effect->SetUpEffect(this, sign, pointerConstraints_);
     if (auto* run = characterRun.get()) run->SetPointer(true, angle);
     effectPointer = true;
 }

@@ -50,6 +50,8 @@ public:
     bool groundCheck = false;
     std::vector<Engine::Ref<Avatar>> avatars;
     bool boost = false;
+    // Jump rings around the character that would take a press now (rings count it).
+    int ringsAround = 0;
 
     BR_COMPONENT(CharacterControlBase, Engine::Component, body, baseSize, startGame, mask, avatars)
 

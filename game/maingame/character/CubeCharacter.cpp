@@ -50,7 +50,8 @@ void CubeCharacter::Jumping() {
     if (!in) return;
     if (!(in->holdingJumpKey || in->pressJumpKey || in->JumpInputOnTime())) return;
     lockRotation = false;
-    if (!grounded) return;
+    // A ring the cube is in takes the press, on the ground as in the air.
+    if (!grounded || ringsAround > 0) return;
     in->holdingJumpKey = false;
     grounded = false;
     Jump(character ? character->current.velocity : 0.0f);

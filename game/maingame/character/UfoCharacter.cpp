@@ -31,6 +31,8 @@ void UfoCharacter::FixedUpdate() {
     if (auto* in = characterInput.get()) in->ReadStep();
     if (!startGame || !allowControl || !pressKey) return;
     pressKey = false;
+    // A ring the UFO is in takes the press instead of a flap.
+    if (ringsAround > 0) return;
     onJump = true;
     Jump(character ? character->current.velocity : 0.0f);
 }

@@ -59,7 +59,7 @@ TEST_F(LevelSourceTest, PlacesPiecesOnBeatsAndEndsTheMap) {
     EXPECT_FLOAT_EQ(level.placements[1].x, 40.0f);
     EXPECT_FLOAT_EQ(level.placements[3].x, 42.0f);
     EXPECT_FLOAT_EQ(level.placements[3].y, 1.5f);
-    EXPECT_EQ(level.placements[5].name, "CoinSlot_2");
+    EXPECT_EQ(level.placements[5].name, "SecretCoin_2");
     EXPECT_EQ(level.placements[5].templatePath, "");
     EXPECT_EQ(level.placements.back().templatePath, "Blocks/End");
     EXPECT_FLOAT_EQ(level.placements.back().x, 200.0f);
@@ -128,7 +128,7 @@ TEST_F(LevelSourceTest, BadLevelLinesAreReportedWithFileAndLine) {
         {"4 spike t=1\n", 6, "option 't' does not apply"},
         {"4 color obj red\n", 6, "bad colour 'red'"},
         {"4 color sky #ffffff\n", 6, "unknown colour group 'sky'"},
-        {"4 coin 7\n", 6, "coin slot needs its number"},
+        {"4 coin 7\n", 6, "secret coin needs its number"},
         {"wobble 3\n", 6, "unknown piece or setting 'wobble'"},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,3 @@
+#include "game/maingame/item/FlipControl.h"
+
+BR_REGISTER_COMPONENT(FlipControl)

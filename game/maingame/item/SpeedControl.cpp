@@ -1,0 +1,7 @@
+#include "game/maingame/item/SpeedControl.h"
+
+namespace Bontu::MainGame {
+
+BR_REGISTER_COMPONENT(Bontu::MainGame::SpeedControl)
+
+}  // namespace Bontu::MainGame
