@@ -42,6 +42,11 @@ struct Settings {
     double window = 1.2;  // seconds before a death in which a new event is tried
     double step = 0.02;   // spacing of the tried event times (one fixed step)
     int branches = 3;     // alternatives kept at each event for backtracking
+    // Where a death comes back that no tap or held press gets past, presses held these
+    // seconds and trains of taps these seconds apart are tried; a held press is also
+    // released after a tap's length and after each of these holds.
+    std::vector<double> holds = {0.10, 0.14, 0.20};
+    std::vector<double> trains = {0.2, 0.3, 0.4};
     int maxRuns = 20000;  // gives up after this many runs
 };
 
