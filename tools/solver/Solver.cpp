@@ -37,8 +37,8 @@ struct Search {
 
     // Extends `presses` (which die at `death`) until the level is completed; false when
     // no event in the window before the death gets further. A held press is released
-    // first; otherwise a tap is tried, and a press held from there only where no tap
-    // leads to the end.
+    // first; otherwise a tap is tried, a press held from there only where no tap leads to
+    // the end, and medium holds and trains of taps only where that fails again.
     bool Extend(Input& presses, double death) {
         if (out.runs >= s.maxRuns) return false;
         double from = death - s.window;

@@ -58,7 +58,10 @@ struct Outcome {
 };
 
 // Taps are tried first at every death; only where no tap leads to the end is a press held
-// and its release searched for, so a level that taps alone can clear costs no more.
+// and its release searched for, so a level that taps alone can clear costs no more. A held
+// press that gets no further once let go is let go early, so that the next press can come.
+// Where a death that neither got past comes back, medium holds and trains of taps are
+// tried there too (a robot's medium hop, a UFO's climb).
 Outcome Solve(const BatchRunner& run, const Settings& settings);
 
 // Where one input event may go: the level is completed, every other event staying where
