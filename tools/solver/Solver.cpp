@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "app/InputScript.h"
@@ -19,6 +20,7 @@ struct Search {
     const BatchRunner& run;
     const Settings& s;
     Outcome out;
+    std::set<long> deadEnds;  // deaths, in fixed steps, that no tap or hold got past
 
     // `presses` with one event more at each tried time from just before the death back
     // to `from`; `add` puts the event at t.
@@ -35,30 +37,81 @@ struct Search {
 
     // Extends `presses` (which die at `death`) until the level is completed; false when
     // no event in the window before the death gets further. A held press is released
-    // first; otherwise a tap is tried, and a press held from there only where no tap
-    // leads to the end.
+    // first; otherwise a tap is tried, a press held from there only where no tap leads to
+    // the end, and medium holds and trains of taps only where that fails again.
     bool Extend(Input& presses, double death) {
         if (out.runs >= s.maxRuns) return false;
         double from = death - s.window;
-        if (!presses.empty() && presses.back().held()) {
-            from = std::max(from, presses.back().down + s.gap);
-            return Follow(Tries(presses, from, death, [](Input& p, double t) { p.back().up = t; }),
-                          death, presses);
-        }
+        if (!presses.empty() && presses.back().held()) return Release(presses, death, from);
         from = std::max(from, presses.empty() ? 0.0 : presses.back().up + s.gap);
         const double tap = s.tap;
         std::vector<double> tapReach;
-        if (Follow(Tries(presses, from, death,
-                         [tap](Input& p, double t) {
-                             p.push_back({t, Ms(t + tap)});
-                         }),
-                   death, presses, &tapReach))
-            return true;
+        auto taps = Tries(presses, from, death, [tap](Input& p, double t) {
+            p.push_back({t, Ms(t + tap)});
+        });
+        if (Follow(taps, death, presses, &tapReach)) return true;
         if (out.runs >= s.maxRuns) return false;
         // A hold that dies where the tap pressed with it dies made no difference before
         // then, so releasing it earlier is that tap again: only the others are followed.
-        return Follow(Tries(presses, from, death, [](Input& p, double t) { p.push_back({t}); }),
-                      death, presses, nullptr, &tapReach);
+        if (Follow(Tries(presses, from, death, [](Input& p, double t) { p.push_back({t}); }), death,
+                   presses, nullptr, &tapReach))
+            return true;
+        if (out.runs >= s.maxRuns) return false;
+        // Where the same death comes back, two more kinds of input are tried: presses held
+        // a medium time (a robot's hop grows with the hold, so a tap can be too low and a
+        // full boost too high), and trains of taps a fixed spacing apart from each time of
+        // the window to the death, for obstacles that take several presses in a row, none
+        // of which gets further alone (a UFO climbing a wall hop by hop).
+        if (deadEnds.insert(std::lround(death / s.step)).second) return false;
+        std::vector<Input> more;
+        for (double hold : s.holds)
+            if (hold > tap + 1e-9) {
+                auto held = Tries(presses, from, death, [hold](Input& p, double t) {
+                    p.push_back({t, Ms(t + hold)});
+                });
+                more.insert(more.end(), held.begin(), held.end());
+            }
+        for (double spacing : s.trains)
+            for (double t = death - s.step; t >= from - 1e-9; t -= s.step) {
+                auto p = presses;
+                for (double at = t; at < death - 1e-9; at += spacing)
+                    p.push_back({Ms(at), Ms(at + tap)});
+                if (p.size() > presses.size() + 1) more.push_back(std::move(p));
+            }
+        return Follow(more, death, presses);
+    }
+
+    // Releases the held last press of `presses` (which die at `death`), at the times in the
+    // window before the death and after a few short holds. Where no release gets further,
+    // the earliest that dies where the held press did is kept: holding on past its effect
+    // (a robot's boost ends by itself) only keeps the next press from being tried.
+    bool Release(Input& presses, double death, double from) {
+        const double down = presses.back().down;
+        from = std::max(from, down + s.gap);
+        auto tries = Tries(presses, from, death, [](Input& p, double t) { p.back().up = t; });
+        std::vector<double> holds = s.holds;
+        holds.insert(holds.begin(), s.tap);
+        for (double h : holds) {
+            double up = Ms(down + h);
+            if (up < from - 1e-9 && up >= down + s.gap - 1e-9) {
+                auto p = presses;
+                p.back().up = up;
+                tries.push_back(std::move(p));
+            }
+        }
+        std::vector<double> reach;
+        if (Follow(tries, death, presses, &reach)) return true;
+        if (out.runs >= s.maxRuns) return false;
+        size_t best = tries.size();
+        for (size_t i = 0; i < reach.size() && i < tries.size(); ++i)
+            if (std::fabs(reach[i] - death) < s.step / 2 &&
+                (best == tries.size() || tries[i].back().up < tries[best].back().up))
+                best = i;
+        if (best == tries.size()) return false;
+        auto next = tries[best];
+        if (!Extend(next, death)) return false;
+        presses = next;
+        return true;
     }
 
     // Plays the tries and follows the ones that survive longest, backtracking; on success
@@ -130,7 +183,7 @@ struct Search {
 }  // namespace
 
 Outcome Solve(const BatchRunner& run, const Settings& settings) {
-    Search search{run, settings, {}};
+    Search search{run, settings, {}, {}};
     Input presses;
     auto first = run({presses});
     search.out.runs = 1;
@@ -140,9 +193,16 @@ Outcome Solve(const BatchRunner& run, const Settings& settings) {
         return search.out;
     }
     search.out.furthest = first[0].deathTime;
-    if (search.Extend(presses, first[0].deathTime)) {
-        search.out.solved = true;
-        search.out.presses = presses;
+    // A dead end met once is tried harder when it comes back; one that no other way led
+    // back to is tried harder on a second search, which knows it from the first.
+    for (int pass = 0; pass < 2 && search.out.runs < settings.maxRuns; ++pass) {
+        const size_t known = search.deadEnds.size();
+        if (search.Extend(presses, first[0].deathTime)) {
+            search.out.solved = true;
+            search.out.presses = presses;
+            break;
+        }
+        if (search.deadEnds.size() == known) break;  // nothing new to try harder
     }
     return search.out;
 }

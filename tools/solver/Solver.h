@@ -42,6 +42,11 @@ struct Settings {
     double window = 1.2;  // seconds before a death in which a new event is tried
     double step = 0.02;   // spacing of the tried event times (one fixed step)
     int branches = 3;     // alternatives kept at each event for backtracking
+    // Where a death comes back that no tap or held press gets past, presses held these
+    // seconds and trains of taps these seconds apart are tried; a held press is also
+    // released after a tap's length and after each of these holds.
+    std::vector<double> holds = {0.10, 0.14, 0.20};
+    std::vector<double> trains = {0.2, 0.3, 0.4};
     int maxRuns = 20000;  // gives up after this many runs
 };
 
@@ -53,7 +58,10 @@ struct Outcome {
 };
 
 // Taps are tried first at every death; only where no tap leads to the end is a press held
-// and its release searched for, so a level that taps alone can clear costs no more.
+// and its release searched for, so a level that taps alone can clear costs no more. A held
+// press that gets no further once let go is let go early, so that the next press can come.
+// Where a death that neither got past comes back, medium holds and trains of taps are
+// tried there too (a robot's medium hop, a UFO's climb).
 Outcome Solve(const BatchRunner& run, const Settings& settings);
 
 // Where one input event may go: the level is completed, every other event staying where

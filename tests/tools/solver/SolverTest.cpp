@@ -60,6 +60,48 @@ struct Course {
     }
 };
 
+// A robot's boosted hop: each hazard needs a press inside its window held for a time in
+// its range, where the boost ends by itself after 0.17 s (held on, a press is a full
+// boost and nothing more), or, for a wall, `climb` presses in its window, each at most
+// 0.35 s after the one before, as a UFO hops up a wall.
+struct BoostCourse {
+    struct Hazard {
+        double at, earliest, latest;
+        double shortest = 0, longest = 1;  // the boost's length that clears it
+        int climb = 1;
+    };
+    std::vector<Hazard> hazards;
+
+    Solver::RunResult Play(const Input& presses) const {
+        Solver::RunResult r;
+        r.ok = true;
+        size_t p = 0;
+        for (const auto& h : hazards) {
+            while (p < presses.size() && presses[p].down < h.earliest - 0.5) ++p;
+            int hops = 0;
+            for (; p < presses.size() && presses[p].down <= h.latest; ++p) {
+                const Press& q = presses[p];
+                const double boost = std::min(q.up - q.down, 0.17);
+                const bool joins = hops == 0 || q.down - presses[p - 1].down <= 0.35;
+                if (q.down >= h.earliest && boost >= h.shortest - 1e-9 &&
+                    boost <= h.longest + 1e-9 && joins)
+                    ++hops;
+                else
+                    hops = 0;
+            }
+            if (hops < h.climb) {
+                r.deathTime = h.at;
+                return r;
+            }
+        }
+        r.completed = true;
+        return r;
+    }
+    Solver::BatchRunner Runner() const {
+        return RunnerOf([this](const Input& p) { return Play(p); });
+    }
+};
+
 // A ship that climbs a unit a second while the input is held and sinks as fast while it
 // is not, resting on the floor, through boxes it must not touch; the input acts on fixed
 // steps as in the game. The fastest taps a player can make only hover it just above the
@@ -201,6 +243,33 @@ TEST(SolverTest, HoldsWhereTapsCannotClearAndTapsWhereTheyCan) {
         EXPECT_GE(hold.up, 1.45);
         for (size_t i = 1; i < out.presses.size(); ++i)
             EXPECT_NEAR(out.presses[i].up - out.presses[i].down, s.tap, 1e-9);
+    }
+}
+
+TEST(SolverTest, FindsBoostsOfEveryLengthAndPressesInARow) {
+    struct Case {
+        const char* name;
+        std::vector<BoostCourse::Hazard> hazards;
+    };
+    const std::vector<Case> cases = {
+        // A full boost held on dies at the next hazard, 2 s later, wherever it is let go
+        // before it: the release must make room for the next press.
+        {"full boost, then a hop", {{2.0, 1.5, 1.7, 0.12}, {4.0, 3.5, 3.7}}},
+        // A tap is too low and a full boost too high, and both die at the same time.
+        {"medium boost", {{2.0, 1.5, 1.7, 0.08, 0.12}, {3.0, 2.5, 2.7}}},
+        // Three hops up a wall, none of which gets further alone.
+        {"climb", {{2.0, 1.5, 1.7}, {4.0, 2.9, 3.9, 0, 1, 3}, {5.0, 4.5, 4.7}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BoostCourse course{c.hazards};
+        Solver::Settings s;
+        s.maxRuns = 5000;
+        auto out = Solver::Solve(course.Runner(), s);
+        EXPECT_TRUE(out.solved) << "furthest " << out.furthest << " after " << out.runs;
+        if (!out.solved) continue;
+        ExpectPlayable(out.presses, s);
+        EXPECT_TRUE(course.Play(out.presses).completed);
     }
 }
 
