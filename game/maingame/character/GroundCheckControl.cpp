@@ -125,9 +125,11 @@ void GroundCheckControl::Update() {
     auto* c = character.get();
     Vec2 pos = transform().position().xy();
     if (c) {
-        auto hit = Engine::Physics2D::Raycast(pos, Vec2{0, -1} * c->GravitySign(), distance,
-                                              c->groundMask);
-        if (hit) hitGround = hit.distance > 1;
+        if (watchGroundBelow) {
+            auto hit = Engine::Physics2D::Raycast(pos, Vec2{0, -1} * c->GravitySign(), distance,
+                                                  c->groundMask);
+            if (hit) hitGround = hit.distance > 1;
+        }
         if (checkOverlap) {
             bool over = Engine::Physics2D::OverlapCircle(pos, offsetSize, c->groundMask) != nullptr;
             if (over != onColli) {

@@ -19,8 +19,11 @@ public:
     float dis = 0;
     float offsetSize = 0;
     bool checkOverlap = false;
+    // Whether the long ray below that sets hitGround is cast each frame: only a body that
+    // reads hitGround (the wave's) pays for it.
+    bool watchGroundBelow = false;
 
-    BR_COMPONENT(GroundCheckControl, Engine::Component, offsetSize, checkOverlap)
+    BR_COMPONENT(GroundCheckControl, Engine::Component, offsetSize, checkOverlap, watchGroundBelow)
 
     void Start() override;
     void Update() override;
