@@ -29,10 +29,10 @@ int CountLines(const std::string& file, const std::string& text) {
 }  // namespace
 
 TEST_F(PlayTest, PracticeRunWithDeathsNeverReachesFullScale) {
-    // With no input the runner dies at the first obstacle and respawns, twice in 8 s; each
+    // With no input the runner dies at the first obstacle and respawns, twice in 10 s; each
     // explosion lands on the practice track still playing at full volume.
     const std::string capture = (dir / "mix.raw").string(), trace = (dir / "trace.jsonl").string();
-    const double seconds = 8.0;
+    const double seconds = 10.0;
     const std::string cmd = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" +
                             capture + "' '" + BR_GAME_BINARY + "' --save-dir '" + saveDir.string() +
                             "' --level 1 --practice --seconds " + std::to_string(seconds) +

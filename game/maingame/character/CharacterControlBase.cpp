@@ -114,9 +114,21 @@ void CharacterControlBase::FixedUpdate() {
     if (GameConfig::checkPointData.empty()) return;
     Vec2 last = GameConfig::checkPointData.back().characterPos;
     if (Vec2::Distance(last, transform().position().xy()) <= 5) return;
+    if (HazardInReach()) return;
     begintimeSpawn = Engine::Time::time();
     totalTimeSpawn = Engine::Random::Range(0.7f, 1.5f);
     SpawnCheckPoints();
+}
+
+// A hazard within a third of a second's run either way: a restart there would die before
+// the player could act.
+bool CharacterControlBase::HazardInReach() const {
+    float speed = GameConfig::levesldata ? std::fabs(GameConfig::levesldata->currentSpeed) : 10.4f;
+    float size = character ? character->size : 1.0f;
+    Vec2 box{baseSize.x * size + 2 * speed * kHazardReachSeconds, baseSize.y * size + 0.2f};
+    for (auto* collider : Engine::Physics2D::OverlapBoxAll(transform().position().xy(), box))
+        if (collider && collider->gameObject()->CompareTag("trap")) return true;
+    return false;
 }
 
 void CharacterControlBase::SpawnCheckPoints() {

@@ -155,6 +155,8 @@ protected:
 
 private:
     bool autoCheckpoint() const;
+    bool HazardInReach() const;
+    static constexpr float kHazardReachSeconds = 0.3f;
     CameraFollow* follow() const;
     void SpawnCheckPoints();
     void SpawnTrail();

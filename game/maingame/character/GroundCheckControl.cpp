@@ -4,6 +4,7 @@
 
 #include "engine/physics/Collider2D.h"
 #include "game/config/EventsConfig.h"
+#include "game/config/GameConfig.h"
 #include "game/maingame/character/CharacterControlBase.h"
 
 namespace Bontu::MainGame {
@@ -82,10 +83,15 @@ void GroundCheckControl::OnCollisionEnter2D(const Engine::Collision2D& collision
         SetGrounded(true);
         if (c) c->SetRotate(false, 0);
     }
-    if (other && other->CompareTag("trap") && !endgame) {
-        endgame = true;
-        EventsConfig::Gameover();
-    }
+    KillOnHazard(other);
+}
+
+// Touching a hazard kills once play is on. A hazard touched before then (a respawned
+// character held at its checkpoint) kills as soon as play starts, since the contact stays.
+void GroundCheckControl::KillOnHazard(const Engine::GameObject* other) {
+    if (!other || endgame || Config::GameConfig::gameOver || !other->CompareTag("trap")) return;
+    endgame = true;
+    EventsConfig::Gameover();
 }
 
 void GroundCheckControl::OnCollisionStay2D(const Engine::Collision2D& collision) {
@@ -96,6 +102,7 @@ void GroundCheckControl::OnCollisionStay2D(const Engine::Collision2D& collision)
         return;
     }
     if (HasGroundTag(collision.gameObject) && TouchesFromAbove(collision)) SetGrounded(true);
+    KillOnHazard(collision.gameObject);
 }
 
 void GroundCheckControl::OnCollisionExit2D(const Engine::Collision2D&) {

@@ -56,6 +56,7 @@ protected:
     void SetGroundedPadding(bool value);
 
 private:
+    void KillOnHazard(const Engine::GameObject* other);
     bool HasGroundTag(const Engine::GameObject* other) const;
     // False when every contact faces the character from the gravity side (a ceiling).
     bool TouchesFromAbove(const Engine::Collision2D& collision) const;

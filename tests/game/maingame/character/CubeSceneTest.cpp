@@ -245,6 +245,28 @@ TEST_F(CubeScene, AHazardKillsOnlyBeforeTheLevelsEndAndOnlyOnce) {
     EXPECT_TRUE(sensor->endgame);
 }
 
+// A respawned character held at its checkpoint while touching a hazard is not spared by
+// the hold: it dies as soon as play starts, since the contact stays.
+TEST_F(CubeScene, AHazardTouchedBeforePlayStartsKillsWhenItStarts) {
+    Floor(-5, 40);
+    MakeCube({0, 0.5f, 0});
+    StartRun();
+    auto* trap = Spike(30);
+    Engine::Collision2D touch;
+    touch.gameObject = trap;
+    touch.collider = trap->GetComponent<Engine::BoxCollider2D>();
+    int deaths = 0;
+    EventsConfig::AddGameoverEvent([&] { ++deaths; });
+    GameConfig::gameOver = true;  // the respawn's hold
+    sensor->OnCollisionEnter2D(touch);
+    sensor->OnCollisionStay2D(touch);
+    EXPECT_EQ(deaths, 0);
+    EXPECT_FALSE(sensor->endgame);
+    GameConfig::gameOver = false;  // play starts
+    sensor->OnCollisionStay2D(touch);
+    EXPECT_EQ(deaths, 1);
+}
+
 TEST_F(CubeScene, LandingSettlesTheBodyOntoTheFaceThatMatchesTheGround) {
     struct Case {
         const char* ground;
