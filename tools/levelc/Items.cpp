@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "Text.h"
+
 namespace LevelC {
 
 namespace {
@@ -14,24 +16,8 @@ namespace {
 // ahead of its centre.
 constexpr float kCharacterHalfWidth = 0.5f;
 
-const nlohmann::json* FindComponent(const nlohmann::json& templ, const std::string& type) {
-    if (!templ.contains("components") || !templ["components"].is_array()) return nullptr;
-    for (const auto& c : templ["components"])
-        if (c.is_object() && c.value("type", "") == type) return &c;
-    return nullptr;
-}
-
 int IntField(const nlohmann::json& c, const char* key, int fallback) {
     return c.contains(key) && c[key].is_number_integer() ? c[key].get<int>() : fallback;
-}
-
-std::string Num(float v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", std::fabs(v) < 5e-4f ? 0.0f : v);
-    std::string s = text;
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    return s;
 }
 
 struct Family {

@@ -10,6 +10,7 @@
 
 #include "Items.h"
 #include "Portals.h"
+#include "Text.h"
 #include "Triggers.h"
 
 namespace LevelC {
@@ -35,20 +36,9 @@ std::string StripComment(const std::string& line) {
     return line;
 }
 
-bool ParseFloat(const std::string& text, float& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(v) ||
-        std::fabs(v) > std::numeric_limits<float>::max())
-        return false;
-    out = static_cast<float>(v);
-    return true;
-}
-
 bool ParseInt(const std::string& text, int& out) {
     float f;
-    if (!ParseFloat(text, f) || f != std::floor(f) || std::fabs(f) > 1e9f) return false;
+    if (!ParseNumber(text, f) || f != std::floor(f) || std::fabs(f) > 1e9f) return false;
     out = static_cast<int>(f);
     return true;
 }
@@ -62,15 +52,6 @@ bool ParseHexColour(const std::string& text, float rgba[4]) {
     for (size_t c = 0; c * 2 + 1 < text.size(); ++c)
         rgba[c] = static_cast<float>(std::stoi(text.substr(1 + c * 2, 2), nullptr, 16)) / 255.0f;
     return true;
-}
-
-std::string Num(float v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", std::fabs(v) < 5e-4f ? 0.0f : v);
-    std::string s = text;
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    return s;
 }
 
 // Splits "key=value" options; returns false (and names the word) on a malformed one.
@@ -152,7 +133,7 @@ bool LoadPieces(const std::string& text, const std::string& file, const std::str
         for (auto& [k, v] : opts) {
             if (k == "w" || k == "h") {
                 float f;
-                if (!ParseFloat(v, f) || f <= 0) {
+                if (!ParseNumber(v, f) || f <= 0) {
                     fail("'" + k + "' must be a positive number");
                     ok = false;
                 } else {
@@ -306,7 +287,7 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
         auto fail = [&](const std::string& m) { diags.push_back({file, lineNo, m}); };
         const std::string& head = words[0];
         float beat = 0;
-        if (!ParseFloat(head, beat)) {
+        if (!ParseNumber(head, beat)) {
             // A header line: "key value".
             std::string rest;
             for (size_t i = 1; i < words.size(); ++i) rest += (i > 1 ? " " : "") + words[i];
@@ -329,7 +310,7 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
                     fail("the level number must be 1 or more");
             } else if (head == "speed" || head == "lag" || head == "start" || head == "length" ||
                        head == "top") {
-                if (!ParseFloat(rest, f)) {
+                if (!ParseNumber(rest, f)) {
                     fail("'" + head + "' needs a number");
                     continue;
                 }
@@ -397,13 +378,13 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
             } else if (TriggerTakesOption(piece->kind, k)) {
                 triggerOpts[k] = v;
             } else if (k == "dx") {
-                good = ParseFloat(v, dx);
+                good = ParseNumber(v, dx);
             } else if (k == "y") {
-                good = ParseFloat(v, y);
+                good = ParseNumber(v, y);
             } else if (k == "step") {
-                good = ParseFloat(v, step);
+                good = ParseNumber(v, step);
             } else if (k == "t" && piece->kind == PieceKind::ColorTrigger) {
-                good = ParseFloat(v, t) && t >= 0;
+                good = ParseNumber(v, t) && t >= 0;
             } else if ((k == "w" || k == "h") && piece->kind == PieceKind::Object) {
                 good = ParseInt(v, k == "w" ? w : h) && (k == "w" ? w : h) >= 1 &&
                        (k == "w" ? w : h) <= 200;

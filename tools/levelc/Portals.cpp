@@ -4,27 +4,12 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "Text.h"
 #include "game/maingame/portal/PortalCorridor.h"
 
 namespace LevelC {
 
 namespace {
-
-const nlohmann::json* FindComponent(const nlohmann::json& templ, const std::string& type) {
-    if (!templ.contains("components") || !templ["components"].is_array()) return nullptr;
-    for (const auto& c : templ["components"])
-        if (c.is_object() && c.value("type", "") == type) return &c;
-    return nullptr;
-}
-
-bool ParseNumber(const std::string& text, float& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(v) || std::fabs(v) > 1e6) return false;
-    out = static_cast<float>(v);
-    return true;
-}
 
 // Two decimals are what the corridor rule keeps.
 std::string Num2(float v) {
@@ -87,7 +72,7 @@ bool PlacePortal(const Piece& piece, const std::map<std::string, std::string>& o
             fail("'" + piece.name + "' needs its group: 'group=N'");
             return false;
         }
-        if (!ParseNumber(*text, g) || g != std::floor(g) || g < 0 || g > 1e6f) {
+        if (!ParseNumber(*text, g, 1e6) || g != std::floor(g) || g < 0 || g > 1e6f) {
             fail("bad value for 'group': '" + *text + "' (a whole number, 0 or more)");
             return false;
         }
@@ -105,7 +90,7 @@ bool PlacePortal(const Piece& piece, const std::map<std::string, std::string>& o
     float h = size.h, floor = 0;
     for (auto [key, to] : {std::pair{"h", &h}, std::pair{"floor", &floor}})
         if (const std::string* text = option(key))
-            if (!ParseNumber(*text, *to)) {
+            if (!ParseNumber(*text, *to, 1e6)) {
                 fail("bad value for '" + std::string(key) + "': '" + *text + "'");
                 return false;
             }

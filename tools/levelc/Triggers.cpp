@@ -4,27 +4,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "Text.h"
+
 namespace LevelC {
 
 namespace {
-
-bool Number(const std::string& text, float& out) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    double v = std::strtod(text.c_str(), &end);
-    if (end != text.c_str() + text.size() || !std::isfinite(v) || std::fabs(v) > 1e6) return false;
-    out = static_cast<float>(v);
-    return true;
-}
-
-std::string Num(float v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", std::fabs(v) < 5e-4f ? 0.0f : v);
-    std::string s = text;
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
-    return s;
-}
 
 std::string Upper(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -84,7 +68,7 @@ bool PlaceTrigger(const Piece& piece, const std::map<std::string, std::string>& 
         }
         case PieceKind::TransitionTrigger: {
             float mode = -1;
-            if (positional.size() != 1 || !Number(positional[0], mode) ||
+            if (positional.size() != 1 || !ParseNumber(positional[0], mode, 1e6) ||
                 mode != std::floor(mode) || mode < 0 || mode > 11) {
                 fail("a transition trigger needs its mode, a whole number 0 to 11: '" +
                      (positional.empty() ? std::string() : positional[0]) + "'");
@@ -102,7 +86,7 @@ bool PlaceTrigger(const Piece& piece, const std::map<std::string, std::string>& 
             auto it = options.find("speed");
             if (it == options.end()) return true;
             float speed = 0;
-            if (!Number(it->second, speed)) {
+            if (!ParseNumber(it->second, speed, 1e6)) {
                 fail("bad value for 'speed': '" + it->second + "' (degrees per step)");
                 return false;
             }
@@ -126,13 +110,13 @@ bool MoveTriggers::Open(const std::map<std::string, std::string>& options, const
             good = value == "x" || value == "y";
             m.axis = value == "x" ? 1 : 0;
         } else if (key == "distance") {
-            good = Number(value, f) && f != 0;
+            good = ParseNumber(value, f, 1e6) && f != 0;
             m.distance = f;
         } else if (key == "t") {
-            good = Number(value, f) && f >= 0;
+            good = ParseNumber(value, f, 1e6) && f >= 0;
             m.time = f;
         } else if (key == "n") {
-            good = Number(value, f) && f == std::floor(f) && f >= 1 && f <= 1000;
+            good = ParseNumber(value, f, 1e6) && f == std::floor(f) && f >= 1 && f <= 1000;
             m.linesLeft = static_cast<int>(f);
         }
         if (!good) {
