@@ -1,0 +1,165 @@
+#include "game/gameui/CalibrationControl.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UISystem.h"
+#include "game/audio/AudioManager.h"
+#include "game/audio/TapCalibration.h"
+#include "game/config/GameConfig.h"
+#include "game/gameui/MainMenuControl.h"
+#include "game/gameui/SettingControl.h"
+#include "game/model/GameManager.h"
+#include "game/model/SettingData.h"
+
+namespace Bontu::GameUI {
+
+BR_REGISTER_COMPONENT(Bontu::GameUI::CalibrationControl)
+
+namespace {
+
+constexpr int kMaxMs = Model::SettingData::kMaxAudioOffsetMs;
+
+std::string SignedMs(int ms) { return (ms > 0 ? "+" : "") + std::to_string(ms) + " ms"; }
+
+}  // namespace
+
+void CalibrationControl::OnEnable() {
+    if (!settingControl) settingControl = GetComponentInParent<SettingControl>(true);
+    if (!wired_) {
+        wired_ = true;
+        if (auto* b = saveBtn.get()) b->onClick.AddListener([this] { OnClickSave(); });
+        if (auto* b = cancelBtn.get()) b->onClick.AddListener([this] { OnClickCancel(); });
+        if (auto* b = retryBtn.get()) b->onClick.AddListener([this] { Restart(); });
+        // A pressed pointer counts as it goes down (in Update), not when it is let go; the
+        // button's key shortcuts (Space, Up) and scripted clicks count as they land, once
+        // a frame however many of them press it.
+        if (auto* b = tapBtn.get())
+            b->onClick.AddListener([this] {
+                if (Engine::Input::GetMouseButton(0) || Engine::Input::GetMouseButtonUp(0)) return;
+                if (Engine::Time::frameCount() == lastTapFrame_) return;
+                lastTapFrame_ = Engine::Time::frameCount();
+                TapAt(TrackTime());
+            });
+        if (auto* s = offsetSlider.get())
+            s->onValueChanged.AddListener(
+                [this](float v) { SetPending(static_cast<int>(std::lround(v))); });
+    }
+    if (auto* s = offsetSlider.get()) {
+        s->minValue = -kMaxMs;
+        s->maxValue = kMaxMs;
+    }
+    SetPending(Model::GameManager::Instance().settingData.audioOffsetMs);
+    Restart();
+}
+
+void CalibrationControl::OnDisable() {
+    // The menu's own music comes back once the panel closes.
+    if (auto* audio = Config::GameConfig::audioManager) audio->PlayAudioHome();
+}
+
+std::vector<double> CalibrationControl::Beats() const {
+    std::vector<double> beats;
+    const double period = bpm > 0 ? 60.0 / bpm : 0.6;
+    for (int i = 0; i < beatCount; ++i) beats.push_back(firstBeat + i * period);
+    return beats;
+}
+
+double CalibrationControl::TrackTime() const { return Engine::Time::unscaledTime() - heardAt_; }
+
+void CalibrationControl::Restart() {
+    taps_.clear();
+    measuredMs_.reset();
+    finished_ = false;
+    heardAt_ = Engine::Time::unscaledTime();
+    if (resultText) resultText->text = "Tap on every beat";
+    ShowTaps();
+    auto* audio = Config::GameConfig::audioManager;
+    if (!audio || !audio->audioBackground) return;
+    audio->audioBackground->Stop();
+    Engine::Ref<CalibrationControl> self = this;
+    audio->DownloadAudio(clipName, [self](Engine::AudioClipRef clip) {
+        auto* panel = self.get();
+        auto* gm = Config::GameConfig::audioManager;
+        if (!panel || !clip || !gm || !gm->audioBackground) return;
+        gm->PlayAudio(gm->audioBackground.get(), clip);
+        // Taps are timed against what the player hears, after the output's own delay.
+        panel->heardAt_ = Engine::Time::unscaledTime() + Engine::AudioSource::OutputLatency();
+    });
+}
+
+void CalibrationControl::TapAt(double seconds) {
+    if (finished_) return;
+    taps_.push_back(seconds);
+    ShowTaps();
+}
+
+void CalibrationControl::Finish() {
+    if (finished_) return;
+    finished_ = true;
+    auto measure = Audio::MeasureTapOffset(Beats(), taps_);
+    if (!measure) {
+        if (resultText)
+            resultText->text = "Not enough steady taps (" +
+                               std::to_string(Audio::kMinCalibrationTaps) + " needed). Retry?";
+        return;
+    }
+    const int ms = static_cast<int>(std::lround(measure->seconds * 1000));
+    measuredMs_ = std::clamp(ms, -kMaxMs, kMaxMs);
+    if (resultText)
+        resultText->text = "Measured " + SignedMs(ms) + " from " +
+                           std::to_string(measure->tapsUsed) + " taps" +
+                           (ms != *measuredMs_ ? " (kept to " + SignedMs(*measuredMs_) + ")" : "");
+    SetPending(*measuredMs_);
+}
+
+void CalibrationControl::OnClickSave() {
+    Model::GameManager::Instance().settingData.SetAudioOffset(pendingMs_);
+    Close();
+}
+
+void CalibrationControl::OnClickCancel() { Close(); }
+
+void CalibrationControl::Close() {
+    if (auto* s = settingControl.get()) s->SetActiveCalibration(false);
+}
+
+void CalibrationControl::SetPending(int ms) {
+    pendingMs_ = std::clamp(ms, -kMaxMs, kMaxMs);
+    if (auto* s = offsetSlider.get()) s->SetValueWithoutNotify(static_cast<float>(pendingMs_));
+    if (offsetText) offsetText->text = SignedMs(pendingMs_);
+}
+
+void CalibrationControl::ShowTaps() {
+    if (tapsText)
+        tapsText->text =
+            "Taps: " + std::to_string(taps_.size()) + " / " + std::to_string(beatCount);
+}
+
+void CalibrationControl::Update() {
+    const double now = TrackTime();
+    if (!finished_) {
+        Engine::Rect area;
+        if (Engine::Input::GetMouseButtonDown(0) && tapBtn &&
+            Engine::UI::ScreenRect(tapBtn->gameObject(), area) &&
+            area.Contains(Engine::Input::pointerPosition()))
+            TapAt(now);
+        const auto beats = Beats();
+        if (!beats.empty() && now > beats.back() + 60.0 / std::max(1.0f, bpm)) Finish();
+    }
+    // The mark swells on each beat and settles before the next.
+    if (auto* mark = beatMark.get()) {
+        const double period = 60.0 / std::max(1.0f, bpm);
+        const double since = now - firstBeat;
+        const bool playing = !finished_ && since >= 0;
+        const double phase = playing ? std::fmod(since, period) : period;
+        const float pulse = static_cast<float>(std::exp(-phase * 8));
+        const float scale = 1 + 0.45f * pulse;
+        mark->transform().SetLocalScale({scale, scale, 1});
+        mark->color.a = 0.35f + 0.65f * pulse;
+    }
+}
+
+}  // namespace Bontu::GameUI
