@@ -22,9 +22,11 @@ namespace {
 
 constexpr int kMaxMs = Model::SettingData::kMaxAudioOffsetMs;
 
-std::string SignedMs(int ms) { return (ms > 0 ? "+" : "") + std::to_string(ms) + " ms"; }
-
 }  // namespace
+
+std::string CalibrationControl::SignedMs(int ms) {
+    return (ms > 0 ? "+" : "") + std::to_string(ms) + " ms";
+}
 
 void CalibrationControl::OnEnable() {
     if (!settingControl) settingControl = GetComponentInParent<SettingControl>(true);
@@ -74,7 +76,7 @@ void CalibrationControl::Restart() {
     measuredMs_.reset();
     finished_ = false;
     heardAt_ = Engine::Time::unscaledTime();
-    if (resultText) resultText->text = "Tap on every beat";
+    if (resultText) resultText->text = "Your offset shows here after the last click";
     ShowTaps();
     auto* audio = Config::GameConfig::audioManager;
     if (!audio || !audio->audioBackground) return;
@@ -102,8 +104,7 @@ void CalibrationControl::Finish() {
     auto measure = Audio::MeasureTapOffset(Beats(), taps_);
     if (!measure) {
         if (resultText)
-            resultText->text = "Not enough steady taps (" +
-                               std::to_string(Audio::kMinCalibrationTaps) + " needed). Retry?";
+            resultText->text = "Too few steady taps to measure: Retry and tap with every click";
         return;
     }
     const int ms = static_cast<int>(std::lround(measure->seconds * 1000));
@@ -123,7 +124,10 @@ void CalibrationControl::OnClickSave() {
 void CalibrationControl::OnClickCancel() { Close(); }
 
 void CalibrationControl::Close() {
-    if (auto* s = settingControl.get()) s->SetActiveCalibration(false);
+    if (auto* s = settingControl.get()) {
+        s->ShowAudioOffset();
+        s->SetActiveCalibration(false);
+    }
 }
 
 void CalibrationControl::SetPending(int ms) {

@@ -54,6 +54,8 @@ public:
     void OnClickCancel();
 
     std::vector<double> Beats() const;
+    // "+25 ms", "0 ms", "-40 ms".
+    static std::string SignedMs(int ms);
     int taps() const { return static_cast<int>(taps_.size()); }
     bool finished() const { return finished_; }
     std::optional<int> measuredMs() const { return measuredMs_; }

@@ -29,6 +29,7 @@ void SettingControl::OnEnable() {
     // Shown without writing: the listeners hear only the player's changes.
     if (auto* s = sfx.get()) s->SetValueWithoutNotify(setting().sfx);
     if (auto* m = music.get()) m->SetValueWithoutNotify(setting().music);
+    ShowAudioOffset();
     if (wired_) return;
     wired_ = true;
     if (auto* b = closeBtn.get()) b->onClick.AddListener([this] { OnClickClose(); });
@@ -72,6 +73,11 @@ void SettingControl::SetActiveCalibration(bool value) {
     auto* frame = calibrationTrans ? &calibrationTrans->transform() : nullptr;
     auto* backdrop = calibrationControl ? calibrationControl->bg.get() : nullptr;
     value ? PopPanel::Show(panel, frame, backdrop) : PopPanel::Hide(panel, frame, backdrop);
+}
+
+void SettingControl::ShowAudioOffset() {
+    if (auto* t = audioOffsetText.get())
+        t->text = CalibrationControl::SignedMs(setting().audioOffsetMs);
 }
 
 void SettingControl::MusicValueChangeCheck(Engine::Slider& slider) {

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
 #include "game/gameui/CalibrationControl.h"
 #include "game/gameui/OptionControl.h"
 #include "game/gameui/TutorialControl.h"
@@ -30,11 +31,12 @@ public:
     Engine::Ref<Engine::Button> songBtn;
     Engine::Ref<Engine::Button> helpBtn;
     Engine::Ref<Engine::Button> calibrationBtn;
+    Engine::Ref<Engine::Text> audioOffsetText;
     Engine::Ref<CalibrationControl> calibrationControl;
     Engine::Ref<Engine::GameObject> calibrationTrans;
     BR_COMPONENT(SettingControl, Engine::Component, bg, closeBtn, tutotialBtn, optionBtn, music,
                  sfx, optionControl, optionTrans, tutorialControl, tutorialTrans, rateBtn, songBtn,
-                 helpBtn, calibrationBtn, calibrationControl, calibrationTrans)
+                 helpBtn, calibrationBtn, audioOffsetText, calibrationControl, calibrationTrans)
 
     Engine::Ref<MainMenuControl> menuControl;
     Model::SettingData& setting() const;
@@ -46,6 +48,7 @@ public:
     void SetActiveTutorial(bool value);
     void SetActiveOption(bool value);
     void SetActiveCalibration(bool value);
+    void ShowAudioOffset();
     void MusicValueChangeCheck(Engine::Slider& slider);
     void SfxValueChangeCheck(Engine::Slider& slider);
 

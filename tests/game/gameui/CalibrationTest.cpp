@@ -1,0 +1,156 @@
+// The audio sync panel of the settings on the packaged main-menu scene: taps measured
+// into an offset, the slider by hand, saving and cancelling.
+#include <random>
+#include <string>
+#include <vector>
+
+#include "GameUIFixture.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/config/GameLoader.h"
+#include "game/gameui/CalibrationControl.h"
+#include "game/gameui/MainMenuControl.h"
+#include "game/gameui/SettingControl.h"
+#include "game/model/SettingData.h"
+
+namespace {
+
+using namespace GameUITestSupport;
+
+class CalibrationTest : public GameUITest {
+protected:
+    void SetUp() override {
+        GameUITest::SetUp();
+        ASSERT_TRUE(Bontu::Config::GameLoader::LoadConfiguration());
+        ASSERT_TRUE(World::Get().LoadSceneNow("MainMenu"));
+        Frames(2);
+        Click("qz_OptionBtn");
+    }
+    static void Click(const std::string& name, int frames = 40) {
+        ASSERT_TRUE(Engine::UI::ClickByName(name)) << Engine::UI::ClickProblem(name);
+        Frames(frames);
+    }
+    CalibrationControl* Open() {
+        Click("calibrationBtn");
+        auto all = World::Get().FindObjectsOfType<CalibrationControl>();
+        return all.size() == 1 && all[0]->gameObject()->activeInHierarchy() ? all[0] : nullptr;
+    }
+    static int Saved() { return Bontu::Model::SettingData::Load().audioOffsetMs; }
+    static std::string SettingsShows() {
+        auto* s = World::Get().FindObjectOfType<SettingControl>();
+        return s && s->audioOffsetText ? s->audioOffsetText->text : "";
+    }
+};
+
+TEST_F(CalibrationTest, TapsAlongTheClickGiveTheOffsetSavedOnSave) {
+    struct Case {
+        const char* name;
+        double offset, jitter;
+        int strays;  // double taps and taps between beats
+        int expectMs;
+    };
+    const Case cases[] = {{"steady", 0.080, 0, 0, 80},
+                          {"jittery", 0.120, 0.020, 0, 120},
+                          {"early", -0.045, 0.010, 0, -45},
+                          {"with strays", 0.060, 0.010, 3, 60}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* panel = Open();
+        ASSERT_TRUE(panel);
+        std::mt19937 random(7);
+        std::uniform_real_distribution<double> jitter(-c.jitter, c.jitter);
+        const auto beats = panel->Beats();
+        ASSERT_EQ(beats.size(), 16u);
+        for (size_t i = 0; i < beats.size(); ++i) {
+            panel->TapAt(beats[i] + c.offset + jitter(random));
+            if (static_cast<int>(i) < c.strays) panel->TapAt(beats[i] + 0.27);
+        }
+        EXPECT_EQ(panel->taps(), 16 + c.strays);
+        panel->Finish();
+        ASSERT_TRUE(panel->measuredMs());
+        EXPECT_NEAR(*panel->measuredMs(), c.expectMs, c.jitter * 1000 / 2 + 1);
+        EXPECT_EQ(panel->pendingMs(), *panel->measuredMs());
+        EXPECT_FLOAT_EQ(panel->offsetSlider->value, static_cast<float>(*panel->measuredMs()));
+        EXPECT_NE(panel->resultText->text.find("Measured"), std::string::npos);
+        // Taps after the round are not counted.
+        panel->TapAt(beats.back() + 2);
+        EXPECT_EQ(panel->taps(), 16 + c.strays);
+        const int measured = *panel->measuredMs();
+        Click("saveBtn");
+        EXPECT_FALSE(panel->gameObject()->activeInHierarchy());
+        EXPECT_EQ(Saved(), measured);
+        EXPECT_EQ(GameManager::Instance().settingData.audioOffsetMs, measured);
+        EXPECT_EQ(SettingsShows(), CalibrationControl::SignedMs(measured));
+    }
+}
+
+TEST_F(CalibrationTest, TooFewTapsMeasureNothingAndRetryStartsOver) {
+    GameManager::Instance().settingData.SetAudioOffset(35);
+    auto* panel = Open();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(panel->pendingMs(), 35);
+    const auto beats = panel->Beats();
+    // Three taps, and four that agree with nothing: no measure, the old offset stays.
+    for (int i = 0; i < 3; ++i) panel->TapAt(beats[static_cast<size_t>(i)] + 0.05);
+    panel->Finish();
+    EXPECT_FALSE(panel->measuredMs());
+    EXPECT_EQ(panel->pendingMs(), 35);
+    EXPECT_NE(panel->resultText->text.find("Too few"), std::string::npos);
+    Click("retryBtn");
+    EXPECT_EQ(panel->taps(), 0);
+    EXPECT_FALSE(panel->finished());
+    // The round also ends by itself after the last click, measuring what it has.
+    const std::vector<double> scattered = {0.1, 0.9, 2.45, 3.3};
+    for (double t : scattered) panel->TapAt(t);
+    Frames(static_cast<int>((beats.back() + 1) * 60) + 10);
+    EXPECT_TRUE(panel->finished());
+    EXPECT_EQ(panel->taps(), 4);
+    Click("cancelBtn");
+    EXPECT_EQ(Saved(), 35);
+    EXPECT_EQ(SettingsShows(), "+35 ms");
+}
+
+TEST_F(CalibrationTest, KeysAndClicksOnTheTapAreaCountOncePerPress) {
+    auto* panel = Open();
+    ASSERT_TRUE(panel);
+    Press(Key::Space);
+    Frames(5);
+    Press(Key::UpArrow);
+    Frames(5);
+    Click("tapBtn", 5);
+    EXPECT_EQ(panel->taps(), 3);
+    // Up is the panel's tap key, not a focus move: the slider is where it was.
+    EXPECT_FLOAT_EQ(panel->offsetSlider->value, 0);
+    // Escape is Cancel.
+    Press(Key::Escape);
+    Frames(30);
+    EXPECT_FALSE(panel->gameObject()->activeInHierarchy());
+}
+
+TEST_F(CalibrationTest, TheSliderSetsTheOffsetByHandWithinHalfASecond) {
+    auto* panel = Open();
+    ASSERT_TRUE(panel);
+    auto* slider = panel->offsetSlider.get();
+    ASSERT_TRUE(slider);
+    EXPECT_FLOAT_EQ(slider->minValue, -500);
+    EXPECT_FLOAT_EQ(slider->maxValue, 500);
+    const struct {
+        float set;
+        int kept;
+    } cases[] = {{-120.4f, -120}, {9000, 500}, {-9000, -500}, {499.6f, 500}};
+    for (const auto& c : cases) {
+        slider->SetValue(c.set);
+        EXPECT_EQ(panel->pendingMs(), c.kept) << c.set;
+    }
+    slider->SetValue(-120);
+    EXPECT_EQ(panel->offsetText->text, "-120 ms");
+    EXPECT_EQ(Saved(), 0);  // nothing saved before Save
+    Click("saveBtn");
+    EXPECT_EQ(Saved(), -120);
+    // Reopened, the panel starts from the saved offset.
+    panel = Open();
+    ASSERT_TRUE(panel);
+    EXPECT_FLOAT_EQ(panel->offsetSlider->value, -120);
+}
+
+}  // namespace
