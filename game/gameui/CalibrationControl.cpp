@@ -5,6 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UINavigation.h"
 #include "engine/ui/UISystem.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/TapCalibration.h"
@@ -75,6 +76,7 @@ void CalibrationControl::Restart() {
     taps_.clear();
     measuredMs_.reset();
     finished_ = false;
+    SetTapKeys(true);
     heardAt_ = Engine::Time::unscaledTime();
     if (resultText) resultText->text = "Your offset shows here after the last click";
     ShowTaps();
@@ -101,6 +103,7 @@ void CalibrationControl::TapAt(double seconds) {
 void CalibrationControl::Finish() {
     if (finished_) return;
     finished_ = true;
+    SetTapKeys(false);
     auto measure = Audio::MeasureTapOffset(Beats(), taps_);
     if (!measure) {
         if (resultText)
@@ -134,6 +137,12 @@ void CalibrationControl::SetPending(int ms) {
     pendingMs_ = std::clamp(ms, -kMaxMs, kMaxMs);
     if (auto* s = offsetSlider.get()) s->SetValueWithoutNotify(static_cast<float>(pendingMs_));
     if (offsetText) offsetText->text = SignedMs(pendingMs_);
+}
+
+void CalibrationControl::SetTapKeys(bool on) {
+    // Between rounds Up moves the keyboard focus again (to the slider).
+    if (auto* b = tapBtn.get())
+        for (auto* key : b->gameObject()->GetComponents<Engine::KeyShortcut>()) key->SetEnabled(on);
 }
 
 void CalibrationControl::ShowTaps() {

@@ -65,6 +65,7 @@ private:
     double TrackTime() const;
     void SetPending(int ms);
     void ShowTaps();
+    void SetTapKeys(bool on);
     void Close();
 
     std::vector<double> taps_;

@@ -121,7 +121,22 @@ TEST_F(CalibrationTest, KeysAndClicksOnTheTapAreaCountOncePerPress) {
     EXPECT_EQ(panel->taps(), 3);
     // Up is the panel's tap key, not a focus move: the slider is where it was.
     EXPECT_FLOAT_EQ(panel->offsetSlider->value, 0);
+    // After the round Up reaches the slider and Left / Right move it; Enter is Save.
+    panel->Finish();
+    Frames(1);
+    Press(Key::UpArrow);  // shows the focus on Save
+    Press(Key::UpArrow);
+    EXPECT_EQ(Engine::UINavigation::Selected(), panel->offsetSlider.get());
+    Press(Key::RightArrow);
+    EXPECT_GT(panel->pendingMs(), 0);
+    const int slid = panel->pendingMs();
+    Press(Key::Return);
+    Frames(30);
+    EXPECT_EQ(Saved(), slid);
+    EXPECT_FALSE(panel->gameObject()->activeInHierarchy());
     // Escape is Cancel.
+    panel = Open();
+    ASSERT_TRUE(panel);
     Press(Key::Escape);
     Frames(30);
     EXPECT_FALSE(panel->gameObject()->activeInHierarchy());
