@@ -113,9 +113,9 @@ void CalibrationControl::Finish() {
     const int ms = static_cast<int>(std::lround(measure->seconds * 1000));
     measuredMs_ = std::clamp(ms, -kMaxMs, kMaxMs);
     if (resultText)
-        resultText->text = "Measured " + SignedMs(ms) + " from " +
-                           std::to_string(measure->tapsUsed) + " taps" +
-                           (ms != *measuredMs_ ? " (kept to " + SignedMs(*measuredMs_) + ")" : "");
+        resultText->text = "Measured " + SignedMs(ms) +
+                           (ms != *measuredMs_ ? ", kept to " + SignedMs(*measuredMs_) : "") +
+                           "\nfrom " + std::to_string(measure->tapsUsed) + " taps";
     SetPending(*measuredMs_);
 }
 
@@ -171,7 +171,7 @@ void CalibrationControl::Update() {
         const float pulse = static_cast<float>(std::exp(-phase * 8));
         const float scale = 1 + 0.45f * pulse;
         mark->transform().SetLocalScale({scale, scale, 1});
-        mark->color.a = 0.35f + 0.65f * pulse;
+        mark->color.a = 0.5f + 0.5f * pulse;
     }
 }
 
