@@ -44,6 +44,9 @@ void CalibrationControl::OnEnable() {
                 if (Engine::Input::GetMouseButton(0) || Engine::Input::GetMouseButtonUp(0)) return;
                 if (Engine::Time::frameCount() == lastTapFrame_) return;
                 lastTapFrame_ = Engine::Time::frameCount();
+                // Space taps: it must not also press the control the keyboard focus is on.
+                if (!finished_)
+                    Engine::UINavigation::SetSelected(Engine::UINavigation::Selected(), false);
                 TapAt(TrackTime());
             });
         if (auto* s = offsetSlider.get())

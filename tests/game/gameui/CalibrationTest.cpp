@@ -118,7 +118,12 @@ TEST_F(CalibrationTest, KeysAndClicksOnTheTapAreaCountOncePerPress) {
     Press(Key::UpArrow);
     Frames(5);
     Click("tapBtn", 5);
-    EXPECT_EQ(panel->taps(), 3);
+    // With the keyboard focus shown on Cancel, Space is still only a tap.
+    Engine::UINavigation::SetSelected(panel->cancelBtn.get(), true);
+    Press(Key::Space);
+    Frames(30);
+    EXPECT_TRUE(panel->gameObject()->activeInHierarchy());
+    EXPECT_EQ(panel->taps(), 4);
     // Up is the panel's tap key, not a focus move: the slider is where it was.
     EXPECT_FLOAT_EQ(panel->offsetSlider->value, 0);
     // After the round Up reaches the slider and Left / Right move it; Enter is Save.
