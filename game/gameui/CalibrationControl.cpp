@@ -87,10 +87,19 @@ void CalibrationControl::Restart() {
     if (!audio || !audio->audioBackground) return;
     audio->audioBackground->Stop();
     Engine::Ref<CalibrationControl> self = this;
-    audio->DownloadAudio(clipName, [self](Engine::AudioClipRef clip) {
+    const int round = ++round_;
+    audio->DownloadAudio(clipName, [self, round](Engine::AudioClipRef clip) {
         auto* panel = self.get();
         auto* gm = Config::GameConfig::audioManager;
-        if (!panel || !clip || !gm || !gm->audioBackground) return;
+        // A clip that arrives after the panel closed or for an earlier round stays silent.
+        if (!panel || panel->round_ != round || !panel->isActiveAndEnabled()) return;
+        if (!clip || !gm || !gm->audioBackground) {
+            panel->finished_ = true;
+            panel->SetTapKeys(false);
+            if (panel->resultText)
+                panel->resultText->text = "The click track is missing: set the offset by hand";
+            return;
+        }
         gm->PlayAudio(gm->audioBackground.get(), clip);
         // Taps are timed against what the player hears, after the output's own delay.
         panel->heardAt_ = Engine::Time::unscaledTime() + Engine::AudioSource::OutputLatency();

@@ -73,6 +73,7 @@ private:
     int pendingMs_ = 0;
     double heardAt_ = 0;  // unscaled time at which the track's first sample is heard
     uint64_t lastTapFrame_ = ~uint64_t{0};
+    int round_ = 0;  // counts Restart calls, to tell a late clip from the current one
     bool finished_ = false;
     bool wired_ = false;
 };

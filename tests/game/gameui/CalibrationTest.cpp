@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "GameUIFixture.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/audio/AudioManager.h"
 #include "game/config/GameLoader.h"
 #include "game/gameui/CalibrationControl.h"
 #include "game/gameui/MainMenuControl.h"
@@ -145,6 +147,23 @@ TEST_F(CalibrationTest, KeysAndClicksOnTheTapAreaCountOncePerPress) {
     Press(Key::Escape);
     Frames(30);
     EXPECT_FALSE(panel->gameObject()->activeInHierarchy());
+}
+
+TEST_F(CalibrationTest, WithoutTheClickTrackThePanelSaysSoAndCountsNoTaps) {
+    // An audio manager with nothing to fetch the clip from: the clip arrives empty.
+    auto* audioObject = World::Get().CreateObject("Audio");
+    auto* music =
+        World::Get().CreateObject("Music", audioObject)->AddComponent<Engine::AudioSource>();
+    auto* audio = audioObject->AddComponent<Bontu::Audio::AudioManager>();
+    audio->audioBackground = music;
+    GameConfig::audioManager = audio;
+    auto* panel = Open();
+    GameConfig::audioManager = nullptr;
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->finished());
+    EXPECT_NE(panel->resultText->text.find("missing"), std::string::npos);
+    Press(Key::Space);
+    EXPECT_EQ(panel->taps(), 0);
 }
 
 TEST_F(CalibrationTest, TheSliderSetsTheOffsetByHandWithinHalfASecond) {
