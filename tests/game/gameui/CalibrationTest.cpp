@@ -120,12 +120,23 @@ TEST_F(CalibrationTest, KeysAndClicksOnTheTapAreaCountOncePerPress) {
     Press(Key::UpArrow);
     Frames(5);
     Click("tapBtn", 5);
+    // A finger counts as it touches the tap area, once: letting go adds nothing.
+    Engine::Rect area;
+    ASSERT_TRUE(Engine::UI::ScreenRect(panel->tapBtn->gameObject(), area));
+    const Engine::Vec2 centre{area.x + area.width / 2, area.y + area.height / 2};
+    Engine::Input::InjectPointerMove(centre);
+    Engine::Input::InjectPointer(true, centre);
+    Frames(1);
+    EXPECT_EQ(panel->taps(), 4);
+    Engine::Input::InjectPointer(false, centre);
+    Frames(5);
+    EXPECT_EQ(panel->taps(), 4);
     // With the keyboard focus shown on Cancel, Space is still only a tap.
     Engine::UINavigation::SetSelected(panel->cancelBtn.get(), true);
     Press(Key::Space);
     Frames(30);
     EXPECT_TRUE(panel->gameObject()->activeInHierarchy());
-    EXPECT_EQ(panel->taps(), 4);
+    EXPECT_EQ(panel->taps(), 5);
     // Up is the panel's tap key, not a focus move: the slider is where it was.
     EXPECT_FLOAT_EQ(panel->offsetSlider->value, 0);
     // After the round Up reaches the slider and Left / Right move it; Enter is Save.
