@@ -23,14 +23,20 @@ void SettingControl::OnEnable() {
     PopPanel::Reset(optionControl ? optionControl->gameObject() : nullptr,
                     optionTrans ? &optionTrans->transform() : nullptr,
                     optionControl ? optionControl->bg.get() : nullptr);
+    PopPanel::Reset(calibrationControl ? calibrationControl->gameObject() : nullptr,
+                    calibrationTrans ? &calibrationTrans->transform() : nullptr,
+                    calibrationControl ? calibrationControl->bg.get() : nullptr);
     // Shown without writing: the listeners hear only the player's changes.
     if (auto* s = sfx.get()) s->SetValueWithoutNotify(setting().sfx);
     if (auto* m = music.get()) m->SetValueWithoutNotify(setting().music);
+    ShowAudioOffset();
     if (wired_) return;
     wired_ = true;
     if (auto* b = closeBtn.get()) b->onClick.AddListener([this] { OnClickClose(); });
     if (auto* b = tutotialBtn.get()) b->onClick.AddListener([this] { OncLickTutorial(); });
     if (auto* b = optionBtn.get()) b->onClick.AddListener([this] { OnClickOption(); });
+    if (auto* b = calibrationBtn.get())
+        b->onClick.AddListener([this] { SetActiveCalibration(true); });
     if (auto* b = rateBtn.get())
         b->onClick.AddListener(
             [] { Utilities::LinkOpener::Open(Utilities::LinkOpener::StorePage()); });
@@ -60,6 +66,18 @@ void SettingControl::SetActiveOption(bool value) {
     auto* frame = optionTrans ? &optionTrans->transform() : nullptr;
     auto* backdrop = optionControl ? optionControl->bg.get() : nullptr;
     value ? PopPanel::Show(panel, frame, backdrop) : PopPanel::Hide(panel, frame, backdrop);
+}
+
+void SettingControl::SetActiveCalibration(bool value) {
+    auto* panel = calibrationControl ? calibrationControl->gameObject() : nullptr;
+    auto* frame = calibrationTrans ? &calibrationTrans->transform() : nullptr;
+    auto* backdrop = calibrationControl ? calibrationControl->bg.get() : nullptr;
+    value ? PopPanel::Show(panel, frame, backdrop) : PopPanel::Hide(panel, frame, backdrop);
+}
+
+void SettingControl::ShowAudioOffset() {
+    if (auto* t = audioOffsetText.get())
+        t->text = CalibrationControl::SignedMs(setting().audioOffsetMs);
 }
 
 void SettingControl::MusicValueChangeCheck(Engine::Slider& slider) {

@@ -6,6 +6,7 @@
 #include "engine/ui/Selectable.h"
 #include "game/gameui/HomeControl.h"
 #include "game/gameui/MainMenuControl.h"
+#include "game/gameui/SettingControl.h"
 #include "game/utilities/ChangeScene.h"
 
 namespace {
@@ -63,6 +64,18 @@ TEST_F(ScreenFitTest, MenusKeepEveryControlInsideTheWindow) {
         ASSERT_TRUE(World::Get().LoadSceneNow("MainMenu"));
         Frames(1);
         Press(Key::Escape);
+    });
+    AtEveryWindow("audio sync panel", [] {
+        ASSERT_TRUE(World::Get().LoadSceneNow("MainMenu"));
+        Frames(1);
+        auto* menu = World::Get().FindObjectOfType<MainMenuControl>();
+        auto* settings = World::Get().FindObjectOfType<SettingControl>(true);
+        ASSERT_TRUE(menu && settings);
+        menu->SetActiveSetingControl(true);
+        Frames(40);
+        settings->SetActiveCalibration(true);
+        ASSERT_TRUE(settings->calibrationControl);
+        EXPECT_TRUE(settings->calibrationControl->gameObject()->activeInHierarchy());
     });
     AtEveryWindow("level select", [this] { ASSERT_TRUE(Open(0)); });
     AtEveryWindow("statistics", [this] {

@@ -1,9 +1,11 @@
 // Checks the files the build wrote into the packaged data against their scores.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "Dsp.h"
@@ -93,8 +95,8 @@ struct BuiltFile {
 
 std::vector<BuiltFile> BuiltFiles() {
     std::vector<BuiltFile> files;
-    for (const char* clip :
-         {"quitSound", "playSound", "endStart", "explode", "menuLoop", "LullwickMe"}) {
+    for (const char* clip : {"quitSound", "playSound", "endStart", "explode", "menuLoop",
+                             "LullwickMe", "calibrationClick"}) {
         const std::string name = clip;
         files.push_back({name, kScores / "clips" / (name + ".score"),
                          name == "menuLoop" || name == "LullwickMe"});
@@ -110,9 +112,46 @@ fs::path Mp3Of(const BuiltFile& f) {
     return fs::path(BR_PACKAGED_DATA) / "audios" / (f.name + ".mp3");
 }
 
+// The audio sync panel times taps against the beat grid written in the menu scene; the
+// click track must sound exactly there: loud at each beat, quiet halfway between.
+TEST(MusicFiles, TheCalibrationClickSoundsOnThePanelsBeatGrid) {
+    const Score score = LoadScore((kScores / "clips" / "calibrationClick.score").string());
+    std::ifstream sceneFile(kScores / ".." / "files" / "Scenes" / "MainMenu.json");
+    const auto scene = nlohmann::json::parse(sceneFile, nullptr, false);
+    ASSERT_FALSE(scene.is_discarded());
+    nlohmann::json panel;
+    std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& j) {
+        if (j.is_object() && j.value("type", "") == "CalibrationControl") panel = j;
+        if (j.is_structured())
+            for (const auto& v : j) find(v);
+    };
+    find(scene);
+    ASSERT_TRUE(panel.is_object());
+    EXPECT_DOUBLE_EQ(panel["bpm"].get<double>(), score.bpm);
+    EXPECT_DOUBLE_EQ(panel["firstBeat"].get<double>(), score.firstBeat);
+    EXPECT_EQ(panel["beatCount"].get<int>(), score.Bars() * score.beatsPerBar);
+
+    const StereoBuffer sound =
+        DecodeMp3(ReadBytes(fs::path(BR_PACKAGED_DATA) / "audios" / "calibrationClick.mp3"));
+    auto rms = [&](double from, double seconds) {
+        const size_t a = static_cast<size_t>(from * kSampleRate);
+        const size_t b = std::min(sound.Frames(), a + static_cast<size_t>(seconds * kSampleRate));
+        double sum = 0;
+        for (size_t i = a; i < b; ++i) sum += sound.left[i] * sound.left[i];
+        return b > a ? std::sqrt(sum / static_cast<double>(b - a)) : 0.0;
+    };
+    const double beat = 60.0 / score.bpm;
+    for (int i = 0; i < panel["beatCount"].get<int>(); ++i) {
+        const double at = score.firstBeat + i * beat;
+        EXPECT_GT(rms(at, 0.02), 10 * rms(at + beat / 2, 0.02)) << "beat " << i;
+        // Nothing sounds just before the beat: the click starts on it.
+        if (at >= 0.03) EXPECT_GT(rms(at, 0.02), 10 * rms(at - 0.025, 0.02)) << "beat " << i;
+    }
+}
+
 TEST(MusicFiles, EveryClipAndLevelTrackIsAnMp3OfItsScoresLength) {
     const std::vector<BuiltFile> files = BuiltFiles();
-    ASSERT_EQ(files.size(), 27u);
+    ASSERT_EQ(files.size(), 28u);
     uintmax_t total = 0;
     for (const BuiltFile& f : files) {
         const fs::path mp3 = Mp3Of(f);
