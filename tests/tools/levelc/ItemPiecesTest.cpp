@@ -1,28 +1,14 @@
 // The item pieces of the level compiler: beats after a speed changer placed at its
 // speed, a pointer's angle, the secret coins' numbers and looks, and the errors it
 // reports with their lines.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-
-#include "LevelSource.h"
+#include "PieceFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const char* kTempo = R"({"levels":[{"title":"Test Track","bpm":120,"firstBeat":0,"duration":60}]})";
-const char* kHeader = "level 1\ntitle Test Track\nspeed 10\nlag 0\nlength 40\n";
-
-class ItemPiecesTest : public ::testing::Test {
+class ItemPiecesTest : public PieceTest::PieceFixture {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("levelc_item_test_" + std::to_string(::getpid()));
-        fs::create_directories(root / "P");
-        fs::create_directories(root / "Datas");
+        MakeRoot("levelc_item_test");
         Write("Datas/ItemData.json", R"({"speeds":{"orangeSpeed":8,"blueSpeed":10,
             "greenSpeed":12,"pinkSpeed":15,"redSpeed":20}})");
         Write("P/End.json", R"({"name":"End"})");
@@ -34,29 +20,11 @@ protected:
               R"({"name":"Orange","components":[{"type":"SpeedControl","speed":0}]})");
         Write("P/Pointer.json", R"({"name":"Ptr","components":[{"type":"PointerControl"}]})");
         Write("P/Coin.json", R"({"name":"Coin","components":[{"type":"SecretCoinControl"}]})");
-        ASSERT_TRUE(LevelC::LoadPieces(
+        LoadPieces(
             "end P/End h=12\nblock P/Block\npad-yellow P/Pad h=0.4 kind=item\n"
             "speed-red P/Red w=1.6 h=1.4 kind=speed\nspeed-orange P/Orange w=1.6 kind=speed\n"
-            "pointer-green P/Pointer w=1.2 h=1.2 kind=pointer\ncoin P/Coin kind=coin\n",
-            "pieces.txt", root.string(), pieces, diags))
-            << diags[0].Text();
+            "pointer-green P/Pointer w=1.2 h=1.2 kind=pointer\ncoin P/Coin kind=coin\n");
     }
-    void TearDown() override { fs::remove_all(root); }
-    void Write(const std::string& rel, const std::string& text) {
-        std::ofstream(root / rel) << text;
-    }
-    bool Compile(const std::string& body, LevelC::Level& level) {
-        diags.clear();
-        return LevelC::CompileLevel(kHeader + body, "l.txt", pieces, kTempo, level, diags);
-    }
-    std::string Errors() const {
-        std::string s;
-        for (auto& d : diags) s += d.Text() + "\n";
-        return s;
-    }
-    fs::path root;
-    LevelC::PieceTable pieces;
-    std::vector<LevelC::Diagnostic> diags;
 };
 
 TEST_F(ItemPiecesTest, BeatsAfterASpeedChangerArePlacedAtItsSpeed) {
@@ -101,11 +69,7 @@ TEST_F(ItemPiecesTest, PointersTurnByTheirAngleAndCoinsCarryTheirNumberAndLook) 
 }
 
 TEST_F(ItemPiecesTest, BadItemLinesAreReportedWithTheirLine) {
-    struct Case {
-        const char* body;
-        int line;
-        const char* message;
-    } cases[] = {
+    ExpectBadLines({
         {"2 pad-purple\n", 6, "unknown colour 'purple' for a jump pad (yellow)"},
         {"2 ring-blue\n", 6, "unknown colour 'blue' for a jump ring"},
         {"2 pointer-green\n", 6, "'pointer-green' needs its direction: 'angle="},
@@ -118,16 +82,7 @@ TEST_F(ItemPiecesTest, BadItemLinesAreReportedWithTheirLine) {
         {"2 coin 1 look=bronze\n", 6, "unknown coin look 'bronze' (gold or silver)"},
         {"2 pad-yellow angle=3\n", 6, "option 'angle' does not apply"},
         {"6 block\n4 speed-red\n", 7, "a speed changer must come before the pieces of later beats"},
-    };
-    for (const auto& c : cases) {
-        LevelC::Level level;
-        EXPECT_FALSE(Compile(c.body, level)) << c.body;
-        ASSERT_FALSE(diags.empty()) << c.body;
-        EXPECT_EQ(diags[0].file, "l.txt") << c.body;
-        EXPECT_EQ(diags[0].line, c.line) << c.body;
-        EXPECT_NE(diags[0].message.find(c.message), std::string::npos)
-            << c.body << " -> " << diags[0].Text();
-    }
+    });
 }
 
 TEST_F(ItemPiecesTest, ItemTemplatesMustBeWhatTheirKindSays) {

@@ -1,26 +1,13 @@
 // The portal pieces of the level compiler: a mode portal's corridor from its options, a
 // teleport's group, and the errors it reports with their lines.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-
-#include "LevelSource.h"
+#include "PieceFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const char* kTempo = R"({"levels":[{"title":"Test Track","bpm":120,"firstBeat":0,"duration":60}]})";
-const char* kHeader = "level 1\ntitle Test Track\nspeed 10\nlag 0\nlength 40\n";
-
-class PortalPiecesTest : public ::testing::Test {
+class PortalPiecesTest : public PieceTest::PieceFixture {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("levelc_portal_test_" + std::to_string(::getpid()));
-        fs::create_directories(root / "P");
+        MakeRoot("levelc_portal_test");
         Write("P/End.json", R"({"name":"End"})");
         Write("P/Ship.json",
               R"({"name":"Ship","components":[{"type":"ChangeCharaterPortal","portal":1}]})");
@@ -29,34 +16,12 @@ protected:
         Write("P/Out.json", R"({"name":"Out","components":[{"type":"TeleportationPortalB"}]})");
         Write("P/Up.json",
               R"({"name":"Up","components":[{"type":"GravityPortal","portalMode":1}]})");
-        ASSERT_TRUE(LevelC::LoadPieces(
+        LoadPieces(
             "end P/End h=12\nportal-ship P/Ship w=1.2 h=3 kind=mode\n"
             "portal-cube P/Cube w=1.2 h=3 kind=mode\ngravity-up P/Up w=1.2 h=3 kind=portal\n"
             "teleport-in P/In w=1.2 h=3 kind=teleport\nteleport-out P/Out w=1.2 h=3 "
-            "kind=teleport\n",
-            "pieces.txt", root.string(), pieces, diags))
-            << diags[0].Text();
+            "kind=teleport\n");
     }
-    void TearDown() override { fs::remove_all(root); }
-    void Write(const std::string& rel, const std::string& text) {
-        std::ofstream(root / rel) << text;
-    }
-    // Compiles `body` after the header; the map's children as JSON.
-    bool Compile(const std::string& body, nlohmann::json* map = nullptr) {
-        LevelC::Level level;
-        diags.clear();
-        bool ok = LevelC::CompileLevel(kHeader + body, "l.txt", pieces, kTempo, level, diags);
-        if (ok && map) *map = nlohmann::json::parse(LevelC::MapJson(level))["children"];
-        return ok;
-    }
-    std::string Errors() const {
-        std::string s;
-        for (auto& d : diags) s += d.Text() + "\n";
-        return s;
-    }
-    fs::path root;
-    LevelC::PieceTable pieces;
-    std::vector<LevelC::Diagnostic> diags;
 };
 
 TEST_F(PortalPiecesTest, AModePortalCarriesItsCorridor) {
@@ -97,11 +62,7 @@ TEST_F(PortalPiecesTest, TeleportsCarryTheirGroup) {
 }
 
 TEST_F(PortalPiecesTest, BadPortalLinesAreReportedWithTheirLine) {
-    struct Case {
-        const char* body;
-        int line;  // of the header's 5 lines, the body's first line is 6
-        const char* says;
-    } cases[] = {
+    ExpectBadLines({
         {"4 teleport-in\n", 6, "needs its group"},
         {"4 teleport-out group=x\n", 6, "bad value for 'group'"},
         {"4 teleport-in group=-2\n", 6, "bad value for 'group'"},
@@ -116,15 +77,7 @@ TEST_F(PortalPiecesTest, BadPortalLinesAreReportedWithTheirLine) {
         {"4 portal-ship y=14\n", 6, "not inside its corridor"},
         {"4 portal-ship floor=2\n", 6, "not inside its corridor"},
         {"4 portal-ship h=abc\n", 6, "bad value for 'h'"},
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.body);
-        EXPECT_FALSE(Compile(c.body));
-        ASSERT_FALSE(diags.empty());
-        EXPECT_EQ(diags[0].file, "l.txt");
-        EXPECT_EQ(diags[0].line, c.line) << Errors();
-        EXPECT_NE(diags[0].message.find(c.says), std::string::npos) << Errors();
-    }
+    });
 }
 
 TEST_F(PortalPiecesTest, PortalTemplatesMustBeWhatTheirKindSays) {

@@ -1,57 +1,26 @@
 // The trigger pieces of the level compiler: move triggers linked by name to the objects
 // of the piece lines after them, effect and transition values, a spinner's speed, and
 // the errors they report with their lines.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <fstream>
-#include <nlohmann/json.hpp>
-
-#include "LevelSource.h"
+#include "PieceFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-const char* kTempo = R"({"levels":[{"title":"Test Track","bpm":120,"firstBeat":0,"duration":60}]})";
-const char* kHeader = "level 1\ntitle Test Track\nspeed 10\nlag 0\nlength 40\n";
-
-class TriggerPiecesTest : public ::testing::Test {
+class TriggerPiecesTest : public PieceTest::PieceFixture {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("levelc_trigger_test_" + std::to_string(::getpid()));
-        fs::create_directories(root / "T");
-        for (const char* n : {"End", "Block", "Move", "Effect", "Transition", "Spin", "Color"})
-            std::ofstream(root / "T" / (std::string(n) + ".json")) << "{\"name\":\"" << n << "\"}";
-        ASSERT_TRUE(LevelC::LoadPieces(
+        MakeRoot("levelc_trigger_test");
+        for (std::string n : {"End", "Block", "Move", "Effect", "Transition", "Spin", "Color"})
+            Write("T/" + n + ".json", "{\"name\":\"" + n + "\"}");
+        LoadPieces(
             "end T/End h=12\nblock T/Block\nmove T/Move h=12 kind=move\n"
             "effect T/Effect h=12 kind=effect\ntransition T/Transition h=12 kind=transition\n"
-            "rotate T/Spin kind=rotate\ncolor T/Color h=12 kind=color\n",
-            "pieces.txt", root.string(), pieces, diags))
-            << diags[0].Text();
-    }
-    void TearDown() override { fs::remove_all(root); }
-    bool Compile(const std::string& body, nlohmann::json* map = nullptr) {
-        LevelC::Level level;
-        diags.clear();
-        bool ok = LevelC::CompileLevel(kHeader + body, "l.txt", pieces, kTempo, level, diags);
-        if (ok && map) *map = nlohmann::json::parse(LevelC::MapJson(level))["children"];
-        return ok;
-    }
-    std::string Errors() const {
-        std::string s;
-        for (auto& d : diags) s += d.Text() + "\n";
-        return s;
+            "rotate T/Spin kind=rotate\ncolor T/Color h=12 kind=color\n");
     }
     static const nlohmann::json* Named(const nlohmann::json& map, const std::string& name) {
         for (auto& c : map)
             if (c.value("name", "") == name) return &c;
         return nullptr;
     }
-    fs::path root;
-    LevelC::PieceTable pieces;
-    std::vector<LevelC::Diagnostic> diags;
 };
 
 // A move takes the objects of the next n object lines (other pieces between do not
@@ -100,11 +69,7 @@ TEST_F(TriggerPiecesTest, EffectTransitionAndRotateCarryTheirValues) {
 }
 
 TEST_F(TriggerPiecesTest, BadTriggerLinesAreReportedWithTheirLine) {
-    struct Case {
-        const char* body;
-        int line;  // the body's first line is 6
-        const char* says;
-    } cases[] = {
+    ExpectBadLines({
         {"4 move axis=x\n", 6, "a move trigger with no object"},
         {"4 move\n6 transition 3\n", 6, "a move trigger with no object"},
         {"4 block\n6 move n=2\n8 block\n", 7, "short of 1"},
@@ -121,15 +86,7 @@ TEST_F(TriggerPiecesTest, BadTriggerLinesAreReportedWithTheirLine) {
         {"4 effect 6\n", 6, "needs its effect"},
         {"4 rotate speed=fast\n", 6, "bad value for 'speed'"},
         {"4 rotate 3\n", 6, "unexpected '3'"},
-    };
-    for (auto& c : cases) {
-        SCOPED_TRACE(c.body);
-        EXPECT_FALSE(Compile(c.body));
-        ASSERT_FALSE(diags.empty());
-        EXPECT_EQ(diags[0].file, "l.txt");
-        EXPECT_EQ(diags[0].line, c.line) << Errors();
-        EXPECT_NE(diags[0].message.find(c.says), std::string::npos) << Errors();
-    }
+    });
 }
 
 }  // namespace
