@@ -215,14 +215,20 @@ TEST_F(CubeScene, ASpikeKillsOnceAndBreaksTheBodyApart) {
     EXPECT_FLOAT_EQ(cube->transform().position().x, x);
 }
 
+// A contact with `o`'s box, as the physics reports it.
+static Engine::Collision2D Touching(Engine::GameObject* o) {
+    Engine::Collision2D touch;
+    touch.gameObject = o;
+    touch.collider = o->GetComponent<Engine::BoxCollider2D>();
+    return touch;
+}
+
 TEST_F(CubeScene, AHazardKillsOnlyBeforeTheLevelsEndAndOnlyOnce) {
     Floor(-5, 40);
     MakeCube({0, 0.5f, 0});
     StartRun();
     auto* trap = Spike(30);
-    Engine::Collision2D touch;
-    touch.gameObject = trap;
-    touch.collider = trap->GetComponent<Engine::BoxCollider2D>();
+    Engine::Collision2D touch = Touching(trap);
     int deaths = 0;
     EventsConfig::AddGameoverEvent([&] { ++deaths; });
 
@@ -235,8 +241,7 @@ TEST_F(CubeScene, AHazardKillsOnlyBeforeTheLevelsEndAndOnlyOnce) {
     MakeCube({0, 0.5f, 0});
     StartRun();
     trap = Spike(30);
-    touch.gameObject = trap;
-    touch.collider = trap->GetComponent<Engine::BoxCollider2D>();
+    touch = Touching(trap);
     EventsConfig::AddGameoverEvent([&] { ++deaths; });
     sensor->OnCollisionEnter2D(touch);
     GameConfig::gameOver = false;  // even a new attempt's flag does not revive this sensor
@@ -252,9 +257,7 @@ TEST_F(CubeScene, AHazardTouchedBeforePlayStartsKillsWhenItStarts) {
     MakeCube({0, 0.5f, 0});
     StartRun();
     auto* trap = Spike(30);
-    Engine::Collision2D touch;
-    touch.gameObject = trap;
-    touch.collider = trap->GetComponent<Engine::BoxCollider2D>();
+    Engine::Collision2D touch = Touching(trap);
     int deaths = 0;
     EventsConfig::AddGameoverEvent([&] { ++deaths; });
     GameConfig::gameOver = true;  // the respawn's hold
