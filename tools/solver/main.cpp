@@ -2,8 +2,10 @@
 // moves every press and release to the middle of the times that still complete the
 // level, and reports each one's window.
 // solver --game BEATRUNNER --level N --out FILE [--data DIR] [--jobs N] [--max-runs N]
-//        [--min-window S]
+//        [--min-window S] [--window S] [--coins]
 // solver --game BEATRUNNER --level N --check REPLAY [--data DIR] [--jobs N] [--min-window S]
+//        [--coins]
+// With --coins the replay must also take every secret coin of the level.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -39,8 +41,15 @@ struct Config {
     double minWindow = 0;
     int level = 1;
     int jobs = 4;
+    bool coins = false;
     fs::path work;
+    Solver::MapMarks marks;
 };
+
+// The data folder a run plays: the one given, else the game's own beside its binary.
+fs::path DataFolder(const Config& c) {
+    return c.data.empty() ? fs::path(c.game).parent_path() / "data" : fs::path(c.data);
+}
 
 // Starts one headless run; its standard output goes to `outFile`.
 pid_t Spawn(const Config& c, const fs::path& input, const fs::path& trace, const fs::path& outFile,
@@ -89,7 +98,8 @@ std::vector<Solver::RunResult> RunBatch(const Config& c, const std::vector<Solve
     auto dir = [&](size_t i) { return c.work / ("run" + std::to_string(i)); };
     auto finish = [&](const Slot& s) {
         auto d = dir(s.index);
-        results[s.index] = Solver::ParseRun(ReadAll(d / "trace.jsonl"), ReadAll(d / "out.txt"));
+        results[s.index] =
+            Solver::ParseRun(ReadAll(d / "trace.jsonl"), ReadAll(d / "out.txt"), &c.marks);
         std::error_code ec;
         fs::remove_all(d, ec);
     };
@@ -128,7 +138,8 @@ std::vector<Solver::RunResult> RunBatch(const Config& c, const std::vector<Solve
 
 int Usage() {
     std::cerr << "usage: solver --game BEATRUNNER --level N (--out FILE | --check REPLAY) "
-                 "[--data DIR] [--jobs N] [--max-runs N] [--min-window S]\n";
+                 "[--data DIR] [--jobs N] [--max-runs N] [--min-window S] [--window S] "
+                 "[--coins]\n";
     return 2;
 }
 
@@ -151,6 +162,14 @@ int Report(const std::vector<Solver::Window>& windows, double minWindow) {
     return narrow;
 }
 
+// The line that tells how hard the replay's level is.
+void PrintFigures(int level, const Solver::Input& presses,
+                  const std::vector<Solver::Window>& windows) {
+    auto f = Solver::FiguresOf(presses, windows);
+    std::printf("solver: level %d: %zu inputs, shortest gap %.2f s, narrowest window %.2f s\n",
+                level, f.inputs, f.shortestGap, f.narrowest);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,6 +178,10 @@ int main(int argc, char** argv) {
     c.jobs = std::max(1u, std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--coins") {
+            c.coins = true;
+            continue;
+        }
         if (i + 1 >= argc) return Usage();
         std::string v = argv[++i];
         if (a == "--game") {
@@ -175,6 +198,8 @@ int main(int argc, char** argv) {
             c.check = v;
         } else if (a == "--min-window") {
             c.minWindow = std::atof(v.c_str());
+        } else if (a == "--window") {
+            settings.window = std::max(0.1, std::atof(v.c_str()));
         } else if (a == "--max-runs") {
             settings.maxRuns = std::max(1, std::atoi(v.c_str()));
         } else {
@@ -182,6 +207,15 @@ int main(int argc, char** argv) {
         }
     }
     if (c.game.empty() || (c.out.empty() == c.check.empty()) || c.level < 1) return Usage();
+    {
+        const fs::path map = DataFolder(c) / "Maps" / ("Map_" + std::to_string(c.level) + ".json");
+        c.marks = Solver::ReadMarks(ReadAll(map));
+        c.marks.wantCoins = c.coins;
+        if (c.coins && c.marks.coins.empty()) {
+            std::cerr << "solver: " << map.string() << " has no secret coins to take\n";
+            return 1;
+        }
+    }
     c.work = fs::temp_directory_path() / ("beatrunner_solver_" + std::to_string(getpid()));
     fs::create_directories(c.work);
 
@@ -224,12 +258,15 @@ int main(int argc, char** argv) {
                          settings.gap);
         auto whole = runner({presses});
         if (whole.empty() || !whole[0].completed) {
-            std::fprintf(stderr, "solver: %s does not complete level %d\n", c.check.c_str(),
-                         c.level);
+            int percent = whole.empty() ? 0 : whole[0].percent;
+            std::fprintf(stderr, "solver: %s does not complete level %d%s (it reaches %d%%)\n",
+                         c.check.c_str(), c.level, c.coins ? " with every coin" : "", percent);
             fs::remove_all(c.work);
             return 1;
         }
-        int narrow = Report(Solver::Windows(runner, presses, settings, false), c.minWindow);
+        auto windows = Solver::Windows(runner, presses, settings, false);
+        int narrow = Report(windows, c.minWindow);
+        PrintFigures(c.level, presses, windows);
         fs::remove_all(c.work);
         return narrow > 0 || close >= 0 ? 1 : 0;
     }
@@ -255,6 +292,7 @@ int main(int argc, char** argv) {
     double least = 1e9;
     for (auto& w : windows) least = std::min(least, w.width());
     std::string header = "Replay of level " + std::to_string(c.level) +
+                         (c.coins ? " that takes its secret coins" : "") +
                          ", found by the level solver; every press and release sits within a fixed "
                          "step of the middle of the times that complete the level (narrowest " +
                          std::to_string(static_cast<int>(std::lround(least * 100))) +
@@ -262,6 +300,7 @@ int main(int argc, char** argv) {
                          "seconds from the first start of play.";
     std::ofstream(c.out) << Solver::ReplayText(outcome.presses, header);
     int narrow = Report(windows, c.minWindow);
+    PrintFigures(c.level, outcome.presses, windows);
     std::printf("solver: -> %s\n", c.out.c_str());
     return narrow > 0 ? 1 : 0;
 }
