@@ -5,7 +5,11 @@
 //        [--min-window S] [--window S] [--coins]
 // solver --game BEATRUNNER --level N --check REPLAY [--data DIR] [--jobs N] [--min-window S]
 //        [--coins]
-// With --coins the replay must also take every secret coin of the level.
+// solver --game BEATRUNNER --level-check [--data DIR] [--jobs N]
+// With --coins the replay must also take every secret coin of the level. The level check
+// plays the two replays of every level the level list ships (unlocked, not coming soon):
+// "Replays/level_N.txt" must complete it, "Replays/coins_N.txt" complete it taking every
+// coin; it fails with the level and the per cent reached.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -18,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
 
@@ -42,6 +47,7 @@ struct Config {
     int level = 1;
     int jobs = 4;
     bool coins = false;
+    bool levelCheck = false;
     fs::path work;
     Solver::MapMarks marks;
 };
@@ -136,10 +142,75 @@ std::vector<Solver::RunResult> RunBatch(const Config& c, const std::vector<Solve
     return results;
 }
 
+// Plays the shipped replays of every level the level list ships; the number of levels
+// that fail.
+int LevelCheck(Config c) {
+    const fs::path data = DataFolder(c);
+    auto list = nlohmann::json::parse(ReadAll(data / "Datas" / "LevelData.json"), nullptr, false);
+    if (list.is_discarded() || !list.contains("leveldata") || !list["leveldata"].is_array()) {
+        std::fprintf(stderr, "level check: %s has no level list\n",
+                     (data / "Datas" / "LevelData.json").c_str());
+        return 1;
+    }
+    int failed = 0, shipped = 0;
+    for (const auto& record : list["leveldata"]) {
+        if (!record.is_object() || !record.value("unlock", false) ||
+            record.value("comingSoon", true))
+            continue;
+        ++shipped;
+        c.level = record.value("id", -1) + 1;
+        const std::string title = record.value("name", std::string("?"));
+        auto fail = [&](const std::string& why) {
+            std::fprintf(stderr, "level check: level %d (%s): %s\n", c.level, title.c_str(),
+                         why.c_str());
+            ++failed;
+        };
+        const fs::path map = data / "Maps" / ("Map_" + std::to_string(c.level) + ".json");
+        if (!fs::exists(map)) {
+            fail("no map " + map.string());
+            continue;
+        }
+        c.marks = Solver::ReadMarks(ReadAll(map));
+        std::vector<Solver::Input> replays;
+        bool readable = true;
+        for (const char* prefix : {"level_", "coins_"}) {
+            const fs::path file = data / "Replays" / (prefix + std::to_string(c.level) + ".txt");
+            Solver::Input presses;
+            std::string error;
+            if (!fs::exists(file) ||
+                !Solver::ParseReplay(ReadAll(file), file.string(), presses, &error)) {
+                fail(error.empty() ? "no replay " + file.string() : error);
+                readable = false;
+            }
+            replays.push_back(presses);
+        }
+        if (!readable) continue;
+        auto runs = RunBatch(c, replays);
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const auto& r = runs[i];
+            const char* which = i == 0 ? "its replay" : "its all-coins replay";
+            if (!r.ok) {
+                fail(std::string(which) + " does not run: " + r.error);
+            } else if (!r.completed) {
+                fail(std::string(which) + " reaches " + std::to_string(r.percent) + "%");
+            } else if (i == 1 && static_cast<size_t>(r.coins) < c.marks.coins.size()) {
+                fail(std::string(which) + " takes " + std::to_string(r.coins) + " of its " +
+                     std::to_string(c.marks.coins.size()) + " coins");
+            }
+        }
+        if (c.marks.coins.size() != 3)
+            fail("it has " + std::to_string(c.marks.coins.size()) + " secret coins, not 3");
+    }
+    if (failed == 0)
+        std::printf("level check: the replays of all %d shipped levels complete them\n", shipped);
+    return failed;
+}
+
 int Usage() {
     std::cerr << "usage: solver --game BEATRUNNER --level N (--out FILE | --check REPLAY) "
                  "[--data DIR] [--jobs N] [--max-runs N] [--min-window S] [--window S] "
-                 "[--coins]\n";
+                 "[--coins]\n       solver --game BEATRUNNER --level-check [--data DIR] "
+                 "[--jobs N]\n";
     return 2;
 }
 
@@ -178,8 +249,8 @@ int main(int argc, char** argv) {
     c.jobs = std::max(1u, std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--coins") {
-            c.coins = true;
+        if (a == "--coins" || a == "--level-check") {
+            (a == "--coins" ? c.coins : c.levelCheck) = true;
             continue;
         }
         if (i + 1 >= argc) return Usage();
@@ -205,6 +276,13 @@ int main(int argc, char** argv) {
         } else {
             return Usage();
         }
+    }
+    if (c.levelCheck && !c.game.empty()) {
+        c.work = fs::temp_directory_path() / ("beatrunner_level_check_" + std::to_string(getpid()));
+        fs::create_directories(c.work);
+        int failed = LevelCheck(c);
+        fs::remove_all(c.work);
+        return failed > 0 ? 1 : 0;
     }
     if (c.game.empty() || (c.out.empty() == c.check.empty()) || c.level < 1) return Usage();
     {
