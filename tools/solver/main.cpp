@@ -372,7 +372,8 @@ int main(int argc, char** argv) {
     std::string header = "Replay of level " + std::to_string(c.level) +
                          (c.coins ? " that takes its secret coins" : "") +
                          ", found by the level solver; every press and release sits within a fixed "
-                         "step of the middle of the times that complete the level (narrowest " +
+                         "step of the middle of the times that complete the level" +
+                         std::string(c.coins ? " with every coin" : "") + " (narrowest " +
                          std::to_string(static_cast<int>(std::lround(least * 100))) +
                          " hundredths of a second).\nOne press per line pair, times in game "
                          "seconds from the first start of play.";
