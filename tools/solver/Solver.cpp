@@ -266,7 +266,7 @@ bool Moved(const Input& p, Event e, double t, const Settings& s, Input& q) {
     return i + 1 >= p.size() || q[i].up <= p[i + 1].down - s.gap + 1e-6;
 }
 
-constexpr int kFarthest = 40;  // a side that completes this many steps out needs no more measuring
+constexpr int kFarthest = 20;  // a side that completes this many steps out needs no more measuring
 
 struct Measured {
     Window window;

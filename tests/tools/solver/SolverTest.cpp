@@ -172,7 +172,7 @@ std::pair<double, double> WindowByScan(const ShipCourse& course, const Input& pr
     const int k0 = Solver::StepOf(up ? presses[i].up : presses[i].down, kStep);
     int low = k0, high = k0;
     while (at(low - 1)) --low;
-    while (at(high + 1) && high - k0 < 40) ++high;
+    while (at(high + 1) && high - k0 < 20) ++high;
     return {(low - 1) * kStep, high * kStep};
 }
 
