@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 
@@ -132,6 +133,11 @@ TEST_F(SolverGame, TheLevelCheckNamesALevelItsReplaysDoNotComplete) {
         fs::remove(data / "Replays" / name);  // never written through a link
         std::ofstream(data / "Replays" / name) << text;
     };
+    // Only level 1 ships in this data folder.
+    auto list = nlohmann::json::parse(ReadAll(data / "Datas" / "LevelData.json"));
+    for (auto& record : list["leveldata"]) record["unlock"] = record["id"] == 0;
+    fs::remove(data / "Datas" / "LevelData.json");
+    std::ofstream(data / "Datas" / "LevelData.json") << list.dump();
     const std::string solved = ReadAll(replay);
     const std::string check = std::string("'") + BR_SOLVER_BINARY + "' --game '" + BR_GAME_BINARY +
                               "' --data " + Quote(data) + " --level-check";
