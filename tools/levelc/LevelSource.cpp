@@ -322,6 +322,8 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
                 } else if (head == "start") {
                     out.startX = f;
                 } else if (head == "top") {
+                    // A character this far up has left the level, and dies.
+                    if (f > 90) fail("the top must be 90 or lower");
                     out.top = f;
                 } else {
                     if (f <= 0) fail("the length must be positive");

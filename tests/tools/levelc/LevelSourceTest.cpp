@@ -182,6 +182,13 @@ TEST_F(LevelSourceTest, HeaderProblemsAreReported) {
                                       pieces, kTempo, early, diags));
     ASSERT_FALSE(diags.empty());
     EXPECT_EQ(diags[0].line, 1);
+
+    // A character that high has left the level.
+    diags.clear();
+    EXPECT_FALSE(LevelC::CompileLevel(std::string(kHeader) + "top 120\n", "t.txt", pieces, kTempo,
+                                      early, diags));
+    ASSERT_FALSE(diags.empty());
+    EXPECT_EQ(diags.back().Text(), "t.txt:6: the top must be 90 or lower");
 }
 
 // Numbers beyond what a level can hold and tempo entries of the wrong kind are reported
