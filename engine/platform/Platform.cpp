@@ -3,9 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Browser.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 
@@ -147,6 +152,13 @@ bool Init(const Options& o, std::string* error) {
     s.quitRequested = false;
     s.width = std::max(1, o.width);
     s.height = std::max(1, o.height);
+#ifdef __EMSCRIPTEN__
+    // A page's game fills the page, whatever size the last window had.
+    if (!o.headless) {
+        s.width = std::max(1, EM_ASM_INT({ return window.innerWidth; }));
+        s.height = std::max(1, EM_ASM_INT({ return window.innerHeight; }));
+    }
+#endif
     if (o.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         // Events only; nothing is shown, so a missing display never matters.
@@ -225,6 +237,7 @@ bool OpenURL(const std::string& url) {
 }
 
 bool ShowErrorBox(const std::string& title, const std::string& message) {
+    if (ShowOnPage(title, message)) return true;
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(),
                                     S().window) == 0;
 }
@@ -259,7 +272,23 @@ bool WindowedPlace(WindowPlace* out) {
 bool VsyncActive() { return S().vsync; }
 double DisplayInterval() { return S().interval; }
 
+#ifdef __EMSCRIPTEN__
+// A page's game follows the page's size: a turned phone, a resized browser window.
+void FollowPage() {
+    auto& s = S();
+    if (!s.window) return;
+    int w = EM_ASM_INT({ return window.innerWidth; });
+    int h = EM_ASM_INT({ return window.innerHeight; });
+    int now = 0, nowH = 0;
+    SDL_GetWindowSize(s.window, &now, &nowH);
+    if (w > 0 && h > 0 && (w != now || h != nowH)) SDL_SetWindowSize(s.window, w, h);
+}
+#endif
+
 bool PumpEvents() {
+#ifdef __EMSCRIPTEN__
+    FollowPage();
+#endif
     bool keepRunning = !S().quitRequested;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -318,7 +347,10 @@ void Present() {
     if (!renderer) return;
     DrawFrame(renderer);
     if (s.headless) return;
+    // A page's frames come with the browser's refresh, already paced.
+#ifndef __EMSCRIPTEN__
     Pace();
+#endif
     SDL_RenderPresent(renderer);
 }
 
@@ -365,6 +397,39 @@ bool Screenshot(const std::string& file, std::string* error) {
     if (!ok) SetError(error, "screenshot " + file + ": cannot be written (" + SDL_GetError() + ")");
     return ok;
 }
+
+#ifdef __EMSCRIPTEN__
+namespace {
+struct Frames {
+    std::function<bool()> frame;
+    std::function<void()> finished;
+};
+Frames& LoopFrames() {
+    static Frames f;
+    return f;
+}
+void BrowserFrame() {
+    auto& f = LoopFrames();
+    if (f.frame()) return;
+    emscripten_cancel_main_loop();
+    auto finished = std::move(f.finished);
+    f = {};
+    finished();
+}
+}  // namespace
+
+void RunFrames(std::function<bool()> frame, std::function<void()> finished) {
+    LoopFrames() = {std::move(frame), std::move(finished)};
+    // Returns now; the page calls BrowserFrame at each of its refreshes.
+    emscripten_set_main_loop(BrowserFrame, 0, 0);
+}
+#else
+void RunFrames(std::function<bool()> frame, std::function<void()> finished) {
+    while (frame()) {
+    }
+    finished();
+}
+#endif
 
 double FrameSeconds() {
     auto& s = S();
