@@ -15,6 +15,7 @@
   const progress = document.getElementById('progress');
   const status = document.getElementById('status');
   let started = false;
+  let frameStart = 0;
 
   function argumentsFromQuery(search) {
     const args = [];
@@ -107,6 +108,14 @@
       });
     }],
     onRuntimeInitialized: function () { started = true; },
+    // Main-thread time of each frame, for the page's figures (the latest few thousand).
+    frameTimes: [],
+    preMainLoop: function () { frameStart = performance.now(); },
+    postMainLoop: function () {
+      const times = Module.frameTimes;
+      times.push(performance.now() - frameStart);
+      if (times.length > 4000) times.splice(0, times.length - 4000);
+    },
     syncSaves: syncSaves,
     showMessage: showMessage,
     firstFrameShown: function () {
