@@ -1,32 +1,13 @@
 #include "engine/core/NumberText.h"
 
+#include <cerrno>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <system_error>
 
 namespace Engine {
-
-#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-
-char* WriteShortest(char* first, char* last, double v) {
-    return std::to_chars(first, last, v).ptr;
-}
-char* WriteShortest(char* first, char* last, float v) {
-    return std::to_chars(first, last, v).ptr;
-}
-
-bool ReadNumber(std::string_view text, double& out) {
-    double v = 0;
-    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || p != text.data() + text.size()) return false;
-    out = v;
-    return true;
-}
-
-#else
 
 namespace {
 
@@ -51,11 +32,13 @@ bool Digits(std::string_view s, size_t& i) {
 
 }  // namespace
 
-char* WriteShortest(char* first, char* last, double v) { return Shortest(first, last, v, 17); }
-char* WriteShortest(char* first, char* last, float v) { return Shortest(first, last, v, 9); }
+namespace detail {
 
-bool ReadNumber(std::string_view text, double& out) {
-    // The form from_chars accepts, checked before strtod, which takes more.
+char* PrintShortest(char* first, char* last, double v) { return Shortest(first, last, v, 17); }
+char* PrintShortest(char* first, char* last, float v) { return Shortest(first, last, v, 9); }
+
+bool ScanNumber(std::string_view text, double& out) {
+    // The form from_chars accepts, checked first, as strtod takes more (spaces, '+', hex).
     size_t i = 0;
     if (i < text.size() && text[i] == '-') ++i;
     bool whole = Digits(text, i);
@@ -72,12 +55,42 @@ bool ReadNumber(std::string_view text, double& out) {
     }
     if (i != text.size()) return false;
     std::string copy(text);
-    char* end = nullptr;
-    double v = std::strtod(copy.c_str(), &end);
-    if (end != copy.c_str() + copy.size() || v == HUGE_VAL || v == -HUGE_VAL) return false;
+    errno = 0;
+    double v = std::strtod(copy.c_str(), nullptr);
+    // Out of range either way, as from_chars has it.
+    if (errno == ERANGE) return false;
     out = v;
     return true;
 }
+
+}  // namespace detail
+
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+
+char* WriteShortest(char* first, char* last, double v) {
+    return std::to_chars(first, last, v).ptr;
+}
+char* WriteShortest(char* first, char* last, float v) {
+    return std::to_chars(first, last, v).ptr;
+}
+
+bool ReadNumber(std::string_view text, double& out) {
+    double v = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || p != text.data() + text.size()) return false;
+    out = v;
+    return true;
+}
+
+#else
+
+char* WriteShortest(char* first, char* last, double v) {
+    return detail::PrintShortest(first, last, v);
+}
+char* WriteShortest(char* first, char* last, float v) {
+    return detail::PrintShortest(first, last, v);
+}
+bool ReadNumber(std::string_view text, double& out) { return detail::ScanNumber(text, out); }
 
 #endif
 

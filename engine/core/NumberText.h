@@ -16,4 +16,11 @@ char* WriteShortest(char* first, char* last, float v);
 // is not one or is out of range.
 bool ReadNumber(std::string_view text, double& out);
 
+namespace detail {
+// The printf and strtod forms, built everywhere so that both can be checked.
+char* PrintShortest(char* first, char* last, double v);
+char* PrintShortest(char* first, char* last, float v);
+bool ScanNumber(std::string_view text, double& out);
+}  // namespace detail
+
 }  // namespace Engine
