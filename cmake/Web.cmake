@@ -9,6 +9,10 @@ add_library(PkgConfig::SDL2 INTERFACE IMPORTED)
 target_link_libraries(PkgConfig::SDL2 INTERFACE SDL2_image::SDL2_image-static
   SDL2_ttf::SDL2_ttf-static SDL2_mixer::SDL2_mixer-static SDL2::SDL2-static)
 
+# The toolchain's coroutines are those of <experimental/coroutine> (engine/core/Coroutine.h),
+# which its compiler warns are going: the next toolchain has <coroutine>.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+
 # The data folder of a native build (the data tools run on the host).
 set(BR_WEB_DATA "" CACHE PATH "The packaged data folder of a native build")
 if(NOT EXISTS "${BR_WEB_DATA}/Datas/GameData.json")

@@ -99,15 +99,15 @@ private:
             return;
         }
         std::string file = job->file;
-        Platform::FetchFromServer(
-            file, [job = std::move(job)](std::optional<std::string> bytes, const std::string& error) {
-                if (bytes)
-                    job->clip = AudioClip::FromBytes(std::vector<uint8_t>(bytes->begin(), bytes->end()),
-                                                     job->file, &job->error);
-                else
-                    job->error = error;
-                job->finished = true;
-            });
+        Platform::FetchFromServer(file, [job = std::move(job)](std::optional<std::string> bytes,
+                                                               const std::string& error) {
+            if (bytes)
+                job->clip = AudioClip::FromBytes(std::vector<uint8_t>(bytes->begin(), bytes->end()),
+                                                 job->file, &job->error);
+            else
+                job->error = error;
+            job->finished = true;
+        });
     }
     static void Load(AudioFetch::Job& job) {
         if (job.file.empty()) {

@@ -67,12 +67,8 @@ bool ScanNumber(std::string_view text, double& out) {
 
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
 
-char* WriteShortest(char* first, char* last, double v) {
-    return std::to_chars(first, last, v).ptr;
-}
-char* WriteShortest(char* first, char* last, float v) {
-    return std::to_chars(first, last, v).ptr;
-}
+char* WriteShortest(char* first, char* last, double v) { return std::to_chars(first, last, v).ptr; }
+char* WriteShortest(char* first, char* last, float v) { return std::to_chars(first, last, v).ptr; }
 
 bool ReadNumber(std::string_view text, double& out) {
     double v = 0;

@@ -42,10 +42,10 @@ void Loaded(unsigned, void* arg, void* data, unsigned size) {
 
 void Failed(unsigned, void* arg, int status, const char* statusText) {
     std::unique_ptr<Request> r(static_cast<Request*>(arg));
-    std::string why = status > 0 ? "the server answered " + std::to_string(status) +
-                                       (statusText && *statusText ? std::string(" ") + statusText
-                                                                  : std::string())
-                                 : std::string("the server cannot be reached");
+    std::string why =
+        status > 0 ? "the server answered " + std::to_string(status) +
+                         (statusText && *statusText ? std::string(" ") + statusText : std::string())
+                   : std::string("the server cannot be reached");
     r->done(std::nullopt, r->file + " cannot be fetched: " + why);
 }
 

@@ -347,7 +347,7 @@ void Present() {
     if (!renderer) return;
     DrawFrame(renderer);
     if (s.headless) return;
-    // A page's frames come with the browser's refresh, already paced.
+        // A page's frames come with the browser's refresh, already paced.
 #ifndef __EMSCRIPTEN__
     Pace();
 #endif

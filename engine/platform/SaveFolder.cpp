@@ -1,7 +1,5 @@
 #include "engine/platform/SaveFolder.h"
 
-#include "engine/platform/Browser.h"
-
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -14,6 +12,8 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+
+#include "engine/platform/Browser.h"
 
 namespace Engine::Platform {
 namespace {

@@ -51,13 +51,11 @@ TEST(NumberText, BothWaysReadTheSameTexts) {
         double value;
     };
     const Case cases[] = {
-        {"0", true, 0},         {"12", true, 12},      {"-3.25", true, -3.25},
-        {".5", true, 0.5},      {"5.", true, 5},       {"1e3", true, 1000},
-        {"2.5E-2", true, 0.025}, {"1e+2", true, 100},  {"", false, 0},
-        {"-", false, 0},        {".", false, 0},       {"+1", false, 0},
-        {" 1", false, 0},       {"1 ", false, 0},      {"1e", false, 0},
-        {"0x10", false, 0},
-        {"1e400", false, 0},    {"1.2.3", false, 0},   {"12abc", false, 0},
+        {"0", true, 0},      {"12", true, 12},    {"-3.25", true, -3.25},  {".5", true, 0.5},
+        {"5.", true, 5},     {"1e3", true, 1000}, {"2.5E-2", true, 0.025}, {"1e+2", true, 100},
+        {"", false, 0},      {"-", false, 0},     {".", false, 0},         {"+1", false, 0},
+        {" 1", false, 0},    {"1 ", false, 0},    {"1e", false, 0},        {"0x10", false, 0},
+        {"1e400", false, 0}, {"1.2.3", false, 0}, {"12abc", false, 0},
     };
     for (const auto& c : cases) {
         for (auto read : {&ReadNumber, &ScanNumber}) {
