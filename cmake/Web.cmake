@@ -21,7 +21,7 @@ if(NOT EXISTS "${BR_WEB_DATA}/Datas/GameData.json")
 endif()
 # Sound files up to this size come with the page; larger ones (the music) are fetched
 # when they are needed.
-set(BR_WEB_PRELOAD_LIMIT 262144)
+set(BR_WEB_PRELOAD_LIMIT 131072)
 
 # Makes `target` the page: index.html, .js, .wasm and the preloaded .data in page/, with the
 # fetched files under page/data/.

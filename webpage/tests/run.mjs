@@ -7,6 +7,7 @@
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
+import zlib from 'node:zlib';
 import puppeteer, { KnownDevices } from 'puppeteer-core';
 
 const args = process.argv.slice(2);
@@ -31,9 +32,17 @@ const server = http.createServer((req, res) => {
     res.writeHead(404).end('not found');
     return;
   }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+  const headers = { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' };
+  // Compressed, as a web server gives the page (the music is compressed already).
+  if (/\bgzip\b/.test(req.headers['accept-encoding'] || '') && !file.endsWith('.mp3')) {
+    if (!gzipped.has(file)) gzipped.set(file, zlib.gzipSync(fs.readFileSync(file)));
+    res.writeHead(200, { ...headers, 'Content-Encoding': 'gzip' }).end(gzipped.get(file));
+    return;
+  }
+  res.writeHead(200, headers);
   fs.createReadStream(file).pipe(res);
 });
+const gzipped = new Map();
 await new Promise((r) => server.listen(0, '127.0.0.1', r));
 const base = `http://127.0.0.1:${server.address().port}/index.html`;
 
