@@ -200,6 +200,10 @@ void GameRunner::Finish() {
     Engine::Services::Reset();
     Engine::Platform::Shutdown();
     Engine::Log::CloseFile();
+    // A page cannot close itself: it says the game has ended.
+    if (Engine::Platform::kBrowser && status_ == 0)
+        Engine::Platform::ShowOnPage("Beatrunner",
+                                     "The game has ended. Reload the page to play again.");
 }
 
 void GameRunner::InstallServices(const std::string& saveDir) const {

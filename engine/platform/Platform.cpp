@@ -347,8 +347,8 @@ void Present() {
     if (!renderer) return;
     DrawFrame(renderer);
     if (s.headless) return;
-        // A page's frames come with the browser's refresh, already paced.
 #ifndef __EMSCRIPTEN__
+    // (A page's frames come with the browser's refresh, already paced.)
     Pace();
 #endif
     SDL_RenderPresent(renderer);
