@@ -2,6 +2,8 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+// The page's script names the call's arguments $0, $1...
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
 
 #include <cstdio>
 #include <memory>

@@ -111,6 +111,7 @@ void MeasureDisplay() {
     s.interval = known ? 1.0 / mode.refresh_rate : 1.0 / 60;
 }
 
+#ifndef __EMSCRIPTEN__
 // Holds the frame until its time, one display interval after the previous one, with a
 // sleep for most of the wait and then a short spin, as the system's sleep is only good
 // to about a millisecond. Called before the present: where vsync works the present
@@ -136,6 +137,7 @@ void Pace() {
     while (now < s.nextPresent) now = SDL_GetPerformanceCounter();
     s.nextPresent += step;
 }
+#endif
 
 void InstallSystems() {
     RenderSystem::Install();
