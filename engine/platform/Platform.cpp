@@ -312,6 +312,15 @@ bool PumpEvents() {
                     case SDL_WINDOWEVENT_RESTORED:
                         World::Get().SendApplicationPause(false);
                         break;
+#ifdef __EMSCRIPTEN__
+                    // A page hidden (another tab, another app on a phone) is one put away.
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        World::Get().SendApplicationPause(true);
+                        break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        World::Get().SendApplicationPause(false);
+                        break;
+#endif
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         UpdateSize();
                         RememberWindowed();

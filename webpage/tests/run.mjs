@@ -175,24 +175,36 @@ await check('the menus work by touch: a tap on Play opens the level list', async
   expect(errorsIn(log).length === 0, 'console errors: ' + errorsIn(log).join(' | '));
 });
 
-await check('the back gesture pauses the level and the page stays', async () => {
-  const { page, summary } = await open('?level=1&seconds=8',
-    (p) => p.emulate(KnownDevices['Pixel 5 landscape']));
-  expect(await firstFrame(page), 'no first frame');
-  const address = page.url();
-  await sleep(1500);
-  // The first gesture gives the page the history entry the back gesture returns to.
-  const view = page.viewport();
-  await page.touchscreen.tap(view.width / 2, view.height / 2);
-  await sleep(1000);
-  await page.goBack();
-  const line = await within(summary, 60000, 'summary line');
-  const after = page.url();
-  await page.close();
-  expect(after === address, `the page went from ${address} to ${after}`);
-  // Game time stops with the pause; the run goes on for its 8 s of real time.
-  expect(line.seconds < 6, `the level ran on for ${line.seconds} s of its 8 s`);
-});
+// Ways a player puts the level away: each pauses it, and the page stays where it is.
+const putAway = {
+  'the back gesture': (page) => page.goBack(),
+  'another tab': async (page) => {
+    const other = await browser.newPage();
+    await sleep(1500);
+    await page.bringToFront();
+    await other.close();
+  },
+};
+for (const [how, act] of Object.entries(putAway)) {
+  await check(`${how} pauses the level and the page stays`, async () => {
+    const { page, summary } = await open('?level=1&seconds=8',
+      (p) => p.emulate(KnownDevices['Pixel 5 landscape']));
+    expect(await firstFrame(page), 'no first frame');
+    const address = page.url();
+    await sleep(1500);
+    // The first gesture gives the page the history entry the back gesture returns to.
+    const view = page.viewport();
+    await page.touchscreen.tap(view.width / 2, view.height / 2);
+    await sleep(1000);
+    await act(page);
+    const line = await within(summary, 60000, 'summary line');
+    const after = page.url();
+    await page.close();
+    expect(after === address, `the page went from ${address} to ${after}`);
+    // Game time stops with the pause; the run goes on for its 8 s of real time.
+    expect(line.seconds < 6, `the level ran on for ${line.seconds} s of its 8 s`);
+  });
+}
 
 await check('progress survives a reload of the page', async () => {
   // The total of attempts the game keeps: each run of a level adds one to what it read.
