@@ -18,7 +18,9 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Browser.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Target.h"
 #include "engine/render/Draw.h"
 #include "engine/render/Font.h"
 #include "engine/services/Services.h"
@@ -154,28 +156,41 @@ int GameRunner::Run() {
         Engine::Platform::Shutdown();
         return 3;
     }
-    while (!ShouldStop()) {
-        if (!Engine::Platform::PumpEvents()) break;
-        double dt = opt_.headless ? HeadlessFrameSeconds() : Engine::Platform::FrameSeconds();
-        if (opt_.headless) KeepPaceWithRecordedSound(dt);
-        BeforeFrame(dt);
-        // Headless runs draw only the frames that screenshots need.
-        if (opt_.headless) Engine::Draw::SetEnabled(ShotDue(dt));
-        world.Frame(dt);
-        ++frames_;
-        runRealTime_ += dt;
-        if (!CheckFrame()) break;
-        AfterFrame();
-        // Headless frames are rasterised only by the screenshots that need them.
-        if (!opt_.headless) Engine::Platform::Present();
-    }
+    Engine::Platform::RunFrames([this] { return Frame(); }, [this] { Finish(); });
+    return status_;
+}
+
+bool GameRunner::Frame() {
+    if (ShouldStop() || !Engine::Platform::PumpEvents()) return false;
+    auto& world = Engine::World::Get();
+    double dt = opt_.headless ? HeadlessFrameSeconds() : Engine::Platform::FrameSeconds();
+    if (opt_.headless) KeepPaceWithRecordedSound(dt);
+    BeforeFrame(dt);
+    // Headless runs draw only the frames that screenshots need.
+    if (opt_.headless) Engine::Draw::SetEnabled(ShotDue(dt));
+    world.Frame(dt);
+    ++frames_;
+    runRealTime_ += dt;
+    if (!CheckFrame()) return false;
+    AfterFrame();
+    // Headless frames are rasterised only by the screenshots that need them.
+    if (!opt_.headless) Engine::Platform::Present();
+    // Without a writer thread the frame's saves are written now.
+    if (!Engine::Platform::kWorkerThreads) Engine::Settings::WriteQueued();
+    if (frames_ == 1) Engine::Platform::FirstFrameShown();
+    return true;
+}
+
+void GameRunner::Finish() {
+    auto& world = Engine::World::Get();
     SaveDisplay();
     Engine::Settings::Flush();
     if (trace_) {
         world.RemoveSystem(trace_.get());
         if (!trace_->Close() && status_ == 0) Stop(2, trace_->error());
     }
-    if (opt_.headless) {
+    // A page has no exit status to read: its runs end with the summary too.
+    if (opt_.headless || Engine::Platform::kBrowser) {
         std::printf("%s\n", report_->SummaryLine(levelOpened_, frames_).c_str());
         std::fflush(stdout);
     }
@@ -185,7 +200,10 @@ int GameRunner::Run() {
     Engine::Services::Reset();
     Engine::Platform::Shutdown();
     Engine::Log::CloseFile();
-    return status_;
+    // A page cannot close itself: it says the game has ended.
+    if (Engine::Platform::kBrowser && status_ == 0)
+        Engine::Platform::ShowOnPage("Beatrunner",
+                                     "The game has ended. Reload the page to play again.");
 }
 
 void GameRunner::InstallServices(const std::string& saveDir) const {
@@ -422,6 +440,8 @@ bool GameRunner::ShouldStop() const {
 }
 
 void GameRunner::ShowErrorScreen(const std::string& message) {
+    // A page shows it beside the game.
+    if (Engine::Platform::ShowOnPage("Beatrunner cannot start", message)) return;
     // Shown until the player closes the window.
     auto font = Engine::Font::Load("Fonts/LeagueSpartan-Bold");
     if (!font) {

@@ -27,11 +27,17 @@ public:
     explicit GameRunner(Options options);
     ~GameRunner();
     // The exit status: 0 when the run ended as asked, 2 bad arguments, 3 data error.
+    // Where the browser drives the frames, returns once they are started (the status of
+    // the start) and the runner must outlive the call.
     int Run();
 
 private:
     // 0, or the exit status when a script cannot be used.
     int LoadScripts();
+    // One frame of the run; false when the run ends.
+    bool Frame();
+    // What the run does once its frames end: saves, the trace and the summary line.
+    void Finish();
     void AfterStartup();
     void BeforeFrame(double dt);
     void FeedInput(double until);

@@ -5,6 +5,7 @@
 
 #include "app/GameRunner.h"
 #include "app/Options.h"
+#include "engine/platform/Target.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,6 +22,11 @@ int main(int argc, char** argv) {
     if (opts->version) {
         std::printf("beatrunner %s\n", BR_VERSION);
         return 0;
+    }
+    if (Engine::Platform::kBrowser) {
+        // The browser runs the frames after main has returned: the runner lives on.
+        auto* runner = new App::GameRunner(*opts);
+        return runner->Run();
     }
     App::GameRunner runner(*opts);
     return runner.Run();

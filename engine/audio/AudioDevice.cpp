@@ -16,6 +16,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/Browser.h"
+#include "engine/platform/Target.h"
 
 namespace Engine {
 
@@ -45,6 +47,10 @@ public:
         if (thread_.joinable()) thread_.join();
     }
     void Push(std::shared_ptr<AudioFetch::Job> job) {
+        if (!Platform::kWorkerThreads) {
+            LoadHere(std::move(job));
+            return;
+        }
         {
             std::lock_guard lock(mutex_);
             queue_.push_back(std::move(job));
@@ -61,7 +67,10 @@ public:
         std::lock_guard lock(mutex_);
         return job.finished;
     }
+    // Without a worker a fetch from the server cannot be waited for: it completes in the
+    // frame after its bytes arrive.
     void WaitFor(const AudioFetch::Job& job) {
+        if (!Platform::kWorkerThreads) return;
         std::unique_lock lock(mutex_);
         done_.wait(lock, [&] { return job.finished; });
     }
@@ -80,6 +89,25 @@ private:
             job->finished = true;
             done_.notify_all();
         }
+    }
+    // On the main thread: a file on the device is read and decoded now, any other is
+    // fetched from the server and decoded when it arrives.
+    void LoadHere(std::shared_ptr<AudioFetch::Job> job) {
+        if (job->file.empty() || Resources::FileExists(job->file)) {
+            Load(*job);
+            job->finished = true;
+            return;
+        }
+        std::string file = job->file;
+        Platform::FetchFromServer(file, [job = std::move(job)](std::optional<std::string> bytes,
+                                                               const std::string& error) {
+            if (bytes)
+                job->clip = AudioClip::FromBytes(std::vector<uint8_t>(bytes->begin(), bytes->end()),
+                                                 job->file, &job->error);
+            else
+                job->error = error;
+            job->finished = true;
+        });
     }
     static void Load(AudioFetch::Job& job) {
         if (job.file.empty()) {

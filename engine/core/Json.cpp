@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/JsonVisitors.h"
+#include "engine/core/NumberText.h"
 #include "engine/core/Ref.h"
 
 namespace Engine {
@@ -385,8 +386,7 @@ private:
             return;
         }
         char buf[32];
-        auto r = std::to_chars(buf, buf + sizeof buf, v);
-        out_.append(buf, r.ptr);
+        out_.append(buf, WriteShortest(buf, buf + sizeof buf, v));
     }
     void Fields(std::initializer_list<std::pair<const char*, float>> fields) {
         out_ += '{';

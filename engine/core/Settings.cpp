@@ -18,6 +18,7 @@
 #include "engine/core/JsonVisitors.h"
 #include "engine/core/Log.h"
 #include "engine/platform/SaveFolder.h"
+#include "engine/platform/Target.h"
 
 namespace Engine::Settings {
 namespace {
@@ -75,7 +76,7 @@ class Writer {
 public:
     ~Writer() { Stop(); }
     void Start() {
-        if (thread_.joinable()) return;
+        if (!Platform::kWorkerThreads || thread_.joinable()) return;
         stop_ = false;
         thread_ = std::thread([this] { Run(); });
     }
@@ -95,7 +96,21 @@ public:
         }
         cv_.notify_all();
     }
+    // Without a writer thread: writes the pending snapshot, if any, on this thread.
+    void WritePending() {
+        std::optional<Job> job;
+        {
+            std::lock_guard lk(m_);
+            job.swap(pending_);
+        }
+        if (!job) return;
+        Write(*job);
+        std::lock_guard lk(m_);
+        written_ = job->seq;
+        ++writes_;
+    }
     void WaitIdle() {
+        if (!Platform::kWorkerThreads) WritePending();
         std::unique_lock lk(m_);
         done_.wait(lk, [&] { return written_ >= submitted_; });
     }
@@ -371,6 +386,10 @@ void Flush() {
     if (!Writable()) return;
     s.writer.Submit(s.path, s.values);
     s.writer.WaitIdle();
+}
+
+void WriteQueued() {
+    if (!Platform::kWorkerThreads) S().writer.WritePending();
 }
 
 uint64_t WritesCompleted() { return S().writer.written(); }

@@ -47,6 +47,10 @@ void DeleteAll();
 void Save();
 // Writes everything queued and waits until it is on disk (pause, background, quit).
 void Flush();
+// Where there is no writer thread, writes what Save queued, on the calling thread (the
+// frame loop calls it at the end of each frame); elsewhere the thread does and this does
+// nothing.
+void WriteQueued();
 // Number of snapshots written since Open (for tests and benchmarks).
 uint64_t WritesCompleted();
 // Closes the store after a flush and releases the folder (tests reopen it).

@@ -1,11 +1,12 @@
 #pragma once
 // Resumable tasks on C++20 coroutines. A task function returns Task and waits with
 // co_await on one of the Wait kinds below or on another Task (which runs inside it).
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "engine/core/Coroutine.h"
 
 namespace Engine {
 

@@ -318,7 +318,10 @@ Vec3 Physics2D::InterpolatedPosition(const Transform& t, float alpha) {
 // timer out).
 b2Timer::b2Timer() { Reset(); }
 void b2Timer::Reset() {
+    // The timer's fields are those of the system Box2D was built for.
+#if defined(__linux__) || defined(__APPLE__)
     m_start_sec = 0;
     m_start_usec = 0;
+#endif
 }
 float b2Timer::GetMilliseconds() const { return 0; }

@@ -3,9 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Browser.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 
@@ -106,6 +111,7 @@ void MeasureDisplay() {
     s.interval = known ? 1.0 / mode.refresh_rate : 1.0 / 60;
 }
 
+#ifndef __EMSCRIPTEN__
 // Holds the frame until its time, one display interval after the previous one, with a
 // sleep for most of the wait and then a short spin, as the system's sleep is only good
 // to about a millisecond. Called before the present: where vsync works the present
@@ -131,6 +137,7 @@ void Pace() {
     while (now < s.nextPresent) now = SDL_GetPerformanceCounter();
     s.nextPresent += step;
 }
+#endif
 
 void InstallSystems() {
     RenderSystem::Install();
@@ -147,6 +154,13 @@ bool Init(const Options& o, std::string* error) {
     s.quitRequested = false;
     s.width = std::max(1, o.width);
     s.height = std::max(1, o.height);
+#ifdef __EMSCRIPTEN__
+    // A page's game fills the page, whatever size the last window had.
+    if (!o.headless) {
+        s.width = std::max(1, EM_ASM_INT({ return window.innerWidth; }));
+        s.height = std::max(1, EM_ASM_INT({ return window.innerHeight; }));
+    }
+#endif
     if (o.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         // Events only; nothing is shown, so a missing display never matters.
@@ -225,6 +239,7 @@ bool OpenURL(const std::string& url) {
 }
 
 bool ShowErrorBox(const std::string& title, const std::string& message) {
+    if (ShowOnPage(title, message)) return true;
     return SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), message.c_str(),
                                     S().window) == 0;
 }
@@ -259,7 +274,23 @@ bool WindowedPlace(WindowPlace* out) {
 bool VsyncActive() { return S().vsync; }
 double DisplayInterval() { return S().interval; }
 
+#ifdef __EMSCRIPTEN__
+// A page's game follows the page's size: a turned phone, a resized browser window.
+void FollowPage() {
+    auto& s = S();
+    if (!s.window) return;
+    int w = EM_ASM_INT({ return window.innerWidth; });
+    int h = EM_ASM_INT({ return window.innerHeight; });
+    int now = 0, nowH = 0;
+    SDL_GetWindowSize(s.window, &now, &nowH);
+    if (w > 0 && h > 0 && (w != now || h != nowH)) SDL_SetWindowSize(s.window, w, h);
+}
+#endif
+
 bool PumpEvents() {
+#ifdef __EMSCRIPTEN__
+    FollowPage();
+#endif
     bool keepRunning = !S().quitRequested;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -281,6 +312,15 @@ bool PumpEvents() {
                     case SDL_WINDOWEVENT_RESTORED:
                         World::Get().SendApplicationPause(false);
                         break;
+#ifdef __EMSCRIPTEN__
+                    // A page hidden (another tab, another app on a phone) is one put away.
+                    case SDL_WINDOWEVENT_HIDDEN:
+                        World::Get().SendApplicationPause(true);
+                        break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        World::Get().SendApplicationPause(false);
+                        break;
+#endif
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         UpdateSize();
                         RememberWindowed();
@@ -318,7 +358,10 @@ void Present() {
     if (!renderer) return;
     DrawFrame(renderer);
     if (s.headless) return;
+#ifndef __EMSCRIPTEN__
+    // (A page's frames come with the browser's refresh, already paced.)
     Pace();
+#endif
     SDL_RenderPresent(renderer);
 }
 
@@ -365,6 +408,39 @@ bool Screenshot(const std::string& file, std::string* error) {
     if (!ok) SetError(error, "screenshot " + file + ": cannot be written (" + SDL_GetError() + ")");
     return ok;
 }
+
+#ifdef __EMSCRIPTEN__
+namespace {
+struct Frames {
+    std::function<bool()> frame;
+    std::function<void()> finished;
+};
+Frames& LoopFrames() {
+    static Frames f;
+    return f;
+}
+void BrowserFrame() {
+    auto& f = LoopFrames();
+    if (f.frame()) return;
+    emscripten_cancel_main_loop();
+    auto finished = std::move(f.finished);
+    f = {};
+    finished();
+}
+}  // namespace
+
+void RunFrames(std::function<bool()> frame, std::function<void()> finished) {
+    LoopFrames() = {std::move(frame), std::move(finished)};
+    // Returns now; the page calls BrowserFrame at each of its refreshes.
+    emscripten_set_main_loop(BrowserFrame, 0, 0);
+}
+#else
+void RunFrames(std::function<bool()> frame, std::function<void()> finished) {
+    while (frame()) {
+    }
+    finished();
+}
+#endif
 
 double FrameSeconds() {
     auto& s = S();

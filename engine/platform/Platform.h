@@ -2,6 +2,7 @@
 // The desktop side of the engine: the window or the headless offscreen target, the
 // renderer, the event pump, frame timing and screenshots. The same frame is drawn
 // in both cases, so screenshots of headless runs show what a player would see.
+#include <functional>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -60,6 +61,10 @@ bool ShowErrorBox(const std::string& title, const std::string& message);
 // Opens a web address with the system's browser or store; headless runs only log it.
 // False with nothing opened when the system cannot open it. Callers check the address.
 bool OpenURL(const std::string& url);
+// Runs frame() until it returns false, then finished(). Where the browser drives the
+// frames (a page) this returns at once and the frames run from the page's refresh, so
+// what they use must outlive the call.
+void RunFrames(std::function<bool()> frame, std::function<void()> finished);
 // Size of the drawing target in pixels.
 Vec2 ScreenSize();
 // Real seconds since the previous call (the first call returns 0).

@@ -13,6 +13,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include "engine/platform/Browser.h"
+
 namespace Engine::Platform {
 namespace {
 
@@ -162,12 +164,19 @@ bool ReplaceFile(const std::string& path, std::string_view text, std::string* er
     // Makes the rename itself durable; some file systems cannot sync a folder, and the
     // new file is in place either way.
     SyncFolder(FolderOf(path));
+    SyncSavesToStorage();
     return true;
 }
 
 bool RenameNoReplace(const std::string& from, const std::string& to, bool* exists,
                      std::string* error) {
     if (exists) *exists = false;
+#ifdef __EMSCRIPTEN__
+    // One page, one thread: nothing can take the name between the check and the rename.
+    int err = ::access(to.c_str(), F_OK) == 0 ? EEXIST : 0;
+    if (err == 0 && std::rename(from.c_str(), to.c_str()) == 0) return true;
+    if (err == 0) err = errno;
+#else
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return true;
     int err = errno;
@@ -179,6 +188,7 @@ bool RenameNoReplace(const std::string& from, const std::string& to, bool* exist
         }
         err = errno;
     }
+#endif
     if (exists) *exists = err == EEXIST;
     Set(error, Reason(err));
     return false;

@@ -45,7 +45,7 @@ std::shared_ptr<const Atlas> Parse(const std::string& path, const std::string& t
             ReportOnce("atlas " + path + ".json: regions/" + name + " is not an object");
             continue;
         }
-        auto num = [&](const char* k, float def) {
+        auto num = [&r = r](const char* k, float def) {
             return r.contains(k) && r[k].is_number() ? r[k].get<float>() : def;
         };
         auto f = std::make_shared<SpriteFrame>();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/platform/Target.h"
 
 namespace Engine::Services {
 namespace {
@@ -71,6 +72,8 @@ void Dispatcher::RunOnWorker(std::function<void()> job) {
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
+        // Without threads the jobs run on the main thread, before the completions due.
+        if (!Platform::kWorkerThreads) return;
         // SDL keeps error text per thread; a thread it did not start gives it back.
         if (!worker_.joinable())
             worker_ = std::thread([this] {
@@ -97,7 +100,21 @@ void Dispatcher::WorkerLoop() {
     }
 }
 
+void Dispatcher::RunJobsHere() {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::lock_guard lock(mutex_);
+            if (jobs_.empty()) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+        }
+        job();
+    }
+}
+
 void Dispatcher::RunDue(double now) {
+    if (!Platform::kWorkerThreads) RunJobsHere();
     std::vector<Completion> run;
     {
         std::unique_lock lock(mutex_);
@@ -130,6 +147,7 @@ void Dispatcher::RunDue(double now) {
 }
 
 void Dispatcher::WaitIdle() {
+    if (!Platform::kWorkerThreads) RunJobsHere();
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return jobs_.empty() && !busy_; });
 }

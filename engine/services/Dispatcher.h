@@ -53,6 +53,8 @@ private:
         bool fulfilled = false, abandoned = false;
     };
     void WorkerLoop();
+    // Where there are no threads: runs the queued jobs on the calling thread.
+    void RunJobsHere();
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;

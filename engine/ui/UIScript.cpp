@@ -1,12 +1,12 @@
 #include "engine/ui/UIScript.h"
 
-#include <charconv>
 #include <cmath>
 #include <iostream>
 #include <sstream>
 
 #include "engine/core/FileRead.h"
 #include "engine/core/Json.h"
+#include "engine/core/NumberText.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UISystem.h"
 
@@ -58,9 +58,7 @@ bool UIScript::Parse(const std::string& text, const std::string& source, std::st
         size_t sp = line.find_first_of(" \t");
         std::string timeText = line.substr(0, sp);
         double t = 0;
-        auto [p, ec] = std::from_chars(timeText.data(), timeText.data() + timeText.size(), t);
-        if (ec != std::errc() || p != timeText.data() + timeText.size() || !std::isfinite(t) ||
-            t < 0)
+        if (!ReadNumber(timeText, t) || !std::isfinite(t) || t < 0)
             return fail("expected a time in seconds, found \"" + timeText + "\"");
         if (t < last) return fail("time goes back");
         last = t;

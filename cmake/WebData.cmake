@@ -1,0 +1,31 @@
+cmake_minimum_required(VERSION 3.25)
+# Sorts a packaged data folder for the page: every file into PRELOAD except the sound files
+# larger than LIMIT bytes, which go to FETCHED. Files that did not change are not copied
+# again (the page is linked again only when the preloaded files changed).
+# cmake -DFROM=... -DPRELOAD=... -DFETCHED=... -DLIMIT=... -P WebData.cmake
+file(GLOB_RECURSE files RELATIVE ${FROM} ${FROM}/*)
+set(keep_preload "")
+set(keep_fetched "")
+foreach(rel ${files})
+  file(SIZE ${FROM}/${rel} size)
+  if(rel MATCHES "\\.(mp3|wav|ogg)$" AND size GREATER LIMIT)
+    set(to ${FETCHED}/${rel})
+    list(APPEND keep_fetched ${to})
+  else()
+    set(to ${PRELOAD}/${rel})
+    list(APPEND keep_preload ${to})
+  endif()
+  get_filename_component(dir ${to} DIRECTORY)
+  file(MAKE_DIRECTORY ${dir})
+  file(COPY_FILE ${FROM}/${rel} ${to} ONLY_IF_DIFFERENT)
+endforeach()
+# Files no longer in the data folder go too.
+foreach(dir PRELOAD FETCHED)
+  file(GLOB_RECURSE old ${${dir}}/*)
+  foreach(f ${old})
+    string(TOLOWER ${dir} kind)
+    if(NOT f IN_LIST keep_${kind})
+      file(REMOVE ${f})
+    endif()
+  endforeach()
+endforeach()
