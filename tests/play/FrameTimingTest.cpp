@@ -90,6 +90,12 @@ TEST_P(ShippedReplayTest, CompletesItsLevelAtEveryFrameLength) {
          {"--frame-dt", "0.0333333333", "--frame-jitter", "0.5", "--seed", "7"}},
     };
     for (const auto& c : cases) {
+#ifdef __SANITIZE_ADDRESS__
+        // Under the sanitizers the replays are played for what the run touches, at one
+        // steady and one irregular frame length; the release pass plays them all.
+        const std::string name = c.name;
+        if (name != "1/144 s" && name != "irregular around 1/60 s") continue;
+#endif
         std::vector<std::string> args = {"--level", std::to_string(replay.level), "--quit-on-end"};
         if (replay.allCoins) {
             args.insert(args.end(), {"--input", replay.file});
