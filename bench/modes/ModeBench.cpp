@@ -6,8 +6,10 @@
 // and a press is held for a quarter of every 0.8 seconds, so every mode acts on input.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -90,8 +92,9 @@ public:
         return LevelController::mainCharacter && !Bontu::Config::GameConfig::gameOver;
     }
 
-    // The input of this step of the pattern, then one frame of one fixed step.
-    void Step() {
+    // The input of this step of the pattern, then one frame of one fixed step. Never inlined,
+    // so that a profile of the benchmark shows the cost of a step and how many were taken.
+    [[gnu::noinline]] void Step() {
         int phase = steps_ % kPressEvery;
         if (phase == 0) CharacterInput::ScriptPress();
         if (phase == kPressFor) CharacterInput::ScriptRelease();
@@ -185,7 +188,15 @@ void BM_ModeChange(benchmark::State& state) {
     level.Close();
 }
 
+// BR_BENCH_STEPS=N runs each mode step benchmark for exactly N steps, so that an instruction
+// count of the run (under a profiler, where time means little) divides into steps.
+int64_t FixedSteps() {
+    const char* text = std::getenv("BR_BENCH_STEPS");
+    return text ? std::max<int64_t>(0, std::strtoll(text, nullptr, 10)) : 0;
+}
+
 void Register() {
+    const int64_t fixedSteps = FixedSteps();
     for (int dual : {0, 1})
         for (auto& [mode, name] : Bontu::MainGame::CharacterCreator::CHARACTERS_RESOURCES()) {
             if (!HasTemplate(mode)) {
@@ -197,11 +208,14 @@ void Register() {
             std::string label = "BM_ModeStep/" + name + (dual ? "/dual" : "");
             int m = mode;
             bool d = dual != 0;
-            benchmark::RegisterBenchmark(label.c_str(),
-                                         [m, d](benchmark::State& s) { BM_ModeStep(s, m, d); })
-                ->UseManualTime()
-                ->Unit(benchmark::kMicrosecond)
-                ->MinTime(1.0);
+            auto* b = benchmark::RegisterBenchmark(
+                label.c_str(), [m, d](benchmark::State& s) { BM_ModeStep(s, m, d); });
+            b->UseManualTime()->Unit(benchmark::kMicrosecond);
+            if (fixedSteps > 0) {
+                b->Iterations(fixedSteps);
+            } else {
+                b->MinTime(1.0);
+            }
         }
     benchmark::RegisterBenchmark("BM_ModeChange", BM_ModeChange)
         ->UseManualTime()

@@ -49,8 +49,19 @@ Bounds Collider2D::bounds() const {
     PhysicsGeometry::Affine2 a = PhysicsGeometry::WorldAffine(*gameObject());
     const float frame[6] = {a.m00, a.m01, a.m10, a.m11, a.tx, a.ty};
     auto& memo = boundsMemo_;
-    if (memo.valid && std::memcmp(frame, memo.frame, sizeof frame) == 0 && LocalShapeIs(memo.local))
-        return memo.bounds;
+    bool sameShape = memo.valid && LocalShapeIs(memo.local);
+    if (sameShape && std::memcmp(frame, memo.frame, sizeof frame) == 0) return memo.bounds;
+    // Moved only (a running character): the shape stays as sound as it was, and its bounds
+    // follow its points.
+    Vec2 lo, hi;
+    if (sameShape && memo.whole && std::memcmp(frame, memo.frame, 4 * sizeof(float)) == 0 &&
+        PhysicsGeometry::MappedBounds(memo.local, a, memo.world.points, lo, hi)) {
+        b.center = (lo + hi) * 0.5f;
+        b.extents = (hi - lo) * 0.5f;
+        std::copy(frame, frame + 6, memo.frame);
+        memo.bounds = b;
+        return b;
+    }
     ColliderShape local = LocalShape();
     ColliderShape& s = memo.world;
     std::string problem;
@@ -58,11 +69,11 @@ Bounds Collider2D::bounds() const {
         b.center = transform().position().xy();
         return b;
     }
-    Vec2 lo, hi;
     PhysicsGeometry::ShapeBounds(s, lo, hi);
     b.center = (lo + hi) * 0.5f;
     b.extents = (hi - lo) * 0.5f;
     memo.valid = true;
+    memo.whole = s.points.size() == local.points.size();
     memo.local = std::move(local);
     std::copy(frame, frame + 6, memo.frame);
     memo.bounds = b;

@@ -52,6 +52,7 @@ struct BoundsMemo {
     bool valid = false;
     ColliderShape local;
     ColliderShape world;  // room for the shape in world space, reused
+    bool whole = false;   // the world shape kept every point of the local one
     float frame[6] = {};
     Bounds bounds;
     BoundsMemo() = default;

@@ -350,6 +350,26 @@ Vec2 ClosestPoint(const ColliderShape& s, Vec2 p) {
     return best;
 }
 
+bool MappedBounds(const ColliderShape& in, const Affine2& a, std::vector<Vec2>& room, Vec2& lo,
+                  Vec2& hi) {
+    if (in.kind == ColliderShape::Kind::Circle) {
+        float sx = std::sqrt(a.m00 * a.m00 + a.m10 * a.m10);
+        float sy = std::sqrt(a.m01 * a.m01 + a.m11 * a.m11);
+        Vec2 c = a.Apply(in.center);
+        float r = in.radius * std::max(sx, sy);
+        lo = c - Vec2{r, r};
+        hi = c + Vec2{r, r};
+    } else {
+        if (in.points.empty()) return false;
+        room.clear();
+        for (Vec2 p : in.points) room.push_back(a.Apply(p));
+        PointBounds(room, lo, hi);
+    }
+    return std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) &&
+           std::isfinite(hi.y) && hi.x - lo.x <= kMaxColliderSize &&
+           hi.y - lo.y <= kMaxColliderSize;
+}
+
 void ShapeBounds(const ColliderShape& s, Vec2& lo, Vec2& hi) {
     if (s.kind == ColliderShape::Kind::Circle) {
         lo = s.center - Vec2{s.radius, s.radius};

@@ -54,5 +54,10 @@ Vec2 ClosestOnSegment(Vec2 p, Vec2 a, Vec2 b);
 Vec2 ClosestPoint(const ColliderShape& worldShape, Vec2 p);
 bool Contains(const ColliderShape& worldShape, Vec2 p);
 void ShapeBounds(const ColliderShape& worldShape, Vec2& lo, Vec2& hi);
+// The bounds of a shape that TransformShape took whole through a frame of the same
+// rotation and scale (no point dropped), mapped through `a` alone: its points are mapped as
+// TransformShape maps them. False when they are not finite or too large.
+bool MappedBounds(const ColliderShape& in, const Affine2& a, std::vector<Vec2>& room, Vec2& lo,
+                  Vec2& hi);
 
 }  // namespace Engine::PhysicsGeometry

@@ -204,10 +204,9 @@ private:
     // b2DynamicTree::RayCast over the level's proxies, found through their columns.
     template <class T>
     void RayCastLevel(T& callback, const b2RayCastInput& input);
-    struct QueryIndex;
-    // Whether a ray could report any leaf of `index` that `mask` lets it see; when not, the
-    // walk of that tree is left out.
-    bool MayHit(const QueryIndex& index, const b2RayCastInput& input, uint32_t mask) const;
+    // The same over the moving bodies' proxies, leaf by leaf.
+    template <class T>
+    void RayCastMoving(T& callback, const b2RayCastInput& input);
     void AddToColumns(int id);
     void RemoveFromColumns(int id);
 

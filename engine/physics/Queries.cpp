@@ -181,24 +181,35 @@ void PhysicsWorld::RayCastLevel(T& callback, const b2RayCastInput& input) {
                 if (!visit(e)) return;
 }
 
-bool PhysicsWorld::MayHit(const QueryIndex& index, const b2RayCastInput& input,
-                          uint32_t mask) const {
-    // b2DynamicTree::RayCast reports a leaf only when its fat box meets the box of the
-    // segment at its longest.
+template <class T>
+void PhysicsWorld::RayCastMoving(T& callback, const b2RayCastInput& input) {
+    // The moving bodies' proxies are few and move every step: a look at each leaf's fat box
+    // against the box of the ray clipped so far costs less than a walk of their tree, and
+    // finds what the walk would (the callback keeps the nearest, the oldest of equals).
+    const QueryIndex& moving = queries_[kMovingQueries];
     b2Vec2 p1 = input.p1, p2 = input.p2;
-    b2Vec2 t = p1 + input.maxFraction * (p2 - p1);
+    float maxFraction = input.maxFraction;
     b2AABB segment;
-    segment.lowerBound = b2Min(p1, t);
-    segment.upperBound = b2Max(p1, t);
-    for (size_t id = 0; id < index.leaves.size(); ++id) {
-        const QueryLeaf& leaf = index.leaves[id];
-        if (!leaf.fixture) continue;
-        const b2AABB& box = index.tree->GetFatAABB(static_cast<int32>(id));
-        if (!b2TestOverlap(box, segment)) continue;
-        const ColliderRec* rec;
-        if (Eligible(leaf.fixture, mask, &rec)) return true;
+    auto clip = [&] {
+        b2Vec2 t = p1 + maxFraction * (p2 - p1);
+        segment.lowerBound = b2Min(p1, t);
+        segment.upperBound = b2Max(p1, t);
+    };
+    clip();
+    for (size_t id = 0; id < moving.leaves.size(); ++id) {
+        if (!moving.leaves[id].fixture) continue;
+        if (!b2TestOverlap(moving.tree->GetFatAABB(static_cast<int32>(id)), segment)) continue;
+        b2RayCastInput sub;
+        sub.p1 = p1;
+        sub.p2 = p2;
+        sub.maxFraction = maxFraction;
+        float value = callback.RayCastCallback(sub, static_cast<int32>(id));
+        if (value == 0.0f) return;
+        if (value > 0.0f) {
+            maxFraction = value;
+            clip();
+        }
     }
-    return false;
 }
 
 void PhysicsWorld::RemoveQueryProxies(b2Fixture* f) {
@@ -395,8 +406,8 @@ RaycastHit2D PhysicsWorld::RaycastFirst(Vec2 origin, Vec2 dir, float distance, u
                                         : 1.0f;
         if (k == kStillQueries)
             RayCastLevel(walk, input);
-        else if (MayHit(index, input, mask))
-            index.tree->RayCast(&walk, input);
+        else
+            RayCastMoving(walk, input);
     }
     if (walk.inside) {
         RaycastHit2D h;

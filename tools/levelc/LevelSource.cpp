@@ -322,6 +322,8 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
                 } else if (head == "start") {
                     out.startX = f;
                 } else if (head == "top") {
+                    // A character this far up has left the level, and dies.
+                    if (f > 90) fail("the top must be 90 or lower");
                     out.top = f;
                 } else {
                     if (f <= 0) fail("the length must be positive");
@@ -399,6 +401,13 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
             }
         }
         if (!ok) continue;
+        // Everything falls on a beat of the track; an offset between beats is said with dx.
+        if (beat != std::floor(beat) && !opts.count("dx")) {
+            fail("beat " + head +
+                 " falls between beats of the track (give a whole beat, or "
+                 "dx= for an offset on purpose)");
+            continue;
+        }
 
         Placement base;
         base.templatePath = piece->templatePath;

@@ -18,6 +18,11 @@ std::string Num2(float v) {
     return text;
 }
 
+// The height the game camera shows, and the default marker height of a closed corridor
+// that would not fit in it: 10 blocks floor to ceiling (h + 2.5).
+constexpr float kViewHeight = 11;
+constexpr float kFittingH = 7.5f;
+
 }  // namespace
 
 std::string ReadPortalTemplate(const nlohmann::json& templ, Piece& piece) {
@@ -87,7 +92,9 @@ bool PlacePortal(const Piece& piece, const std::map<std::string, std::string>& o
     if (piece.kind != PieceKind::ModePortal) return true;
 
     auto size = Bontu::GameUI::CorridorSizeFor(piece.mode);
-    float h = size.h, floor = 0;
+    // A closed corridor holds the camera still, so by default it must fit in the view.
+    bool tooTall = size.lock_y && size.h + 2 * Bontu::GameUI::kCorridorMargin > kViewHeight;
+    float h = tooTall ? kFittingH : size.h, floor = 0;
     for (auto [key, to] : {std::pair{"h", &h}, std::pair{"floor", &floor}})
         if (const std::string* text = option(key))
             if (!ParseNumber(*text, *to, 1e6)) {

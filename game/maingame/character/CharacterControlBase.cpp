@@ -107,7 +107,15 @@ void CharacterControlBase::SpawnTrail() {
 }
 
 void CharacterControlBase::FixedUpdate() {
-    if (GameConfig::gameOver || !GameConfig::checkpoint || !autoCheckpoint() || isClone) return;
+    if (GameConfig::gameOver) return;
+    // Far above or below anything a level holds, a character has left it for good (a cube
+    // turned over where no ceiling is falls up for ever): it dies there.
+    const float y = transform().position().y;
+    if (allowControl && (y > kLevelTop || y < kLevelBottom)) {
+        EventsConfig::Gameover();
+        return;
+    }
+    if (!GameConfig::checkpoint || !autoCheckpoint() || isClone) return;
     // Placed on the ground only: a restart in the air would start with the jump half done.
     if (!grounded) return;
     if (Engine::Time::time() - begintimeSpawn <= totalTimeSpawn) return;

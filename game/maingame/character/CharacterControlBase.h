@@ -142,6 +142,10 @@ public:
     // Raised by every Jump of any character (play traces and statistics listen).
     static inline Config::Event<CharacterControlBase*> jumped;
 
+    // The heights beyond which a character has left the level (the level compiler keeps
+    // every piece at least 10 below the top).
+    static constexpr float kLevelTop = 100, kLevelBottom = -30;
+
     bool allowControlNow() const { return allowControl; }
     Engine::Vec2 upVectorNow() const { return upVector; }
     Engine::Rigidbody2D* GetRigidbody();

@@ -1,6 +1,7 @@
 #include "game/maingame/portal/TeleportationPortalA.h"
 
 #include "engine/core/World.h"
+#include "engine/render/LineRenderer.h"
 #include "game/config/EventsConfig.h"
 #include "game/maingame/character/CharacterControlBase.h"
 #include "game/maingame/level/LevelController.h"
@@ -23,8 +24,17 @@ void TeleportationPortalA::Apply(CharacterControlBase& character) {
         } else {
             character.transform().SetPosition({to.x, to.y, 0});
         }
+        ClearTrails(character);
         StartCoroutine(BurstLater(&character));
     }
+}
+
+void TeleportationPortalA::ClearTrails(CharacterControlBase& character) {
+    // The run root carries every character on it across the jump.
+    auto* run = character.characterRun.get();
+    Engine::GameObject* carried = run ? run->gameObject() : character.gameObject();
+    for (auto* trail : carried->GetComponentsInChildren<Engine::TrailRenderer>(true))
+        trail->Clear();
 }
 
 Engine::Task TeleportationPortalA::BurstLater(Engine::Ref<CharacterControlBase> character) {

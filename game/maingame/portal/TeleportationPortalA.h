@@ -1,6 +1,7 @@
 #pragma once
 // The entrance of a teleport group: sends the character to its group's exit, where a
-// particle burst follows a tenth of a second later.
+// particle burst follows a tenth of a second later. Trails start afresh at the exit, so
+// none draws a streak across the jump.
 #include "game/maingame/portal/PortalControlBase.h"
 
 namespace Bontu::MainGame {
@@ -17,6 +18,7 @@ protected:
 
 private:
     Engine::Task BurstLater(Engine::Ref<CharacterControlBase> character);
+    static void ClearTrails(CharacterControlBase& character);
 };
 
 }  // namespace Bontu::MainGame

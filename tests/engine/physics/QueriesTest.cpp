@@ -299,6 +299,45 @@ TEST_F(QueriesTest, FirstHitIsTheNearestOfMovingAndRestingColliders) {
     EXPECT_EQ(Physics2D::OverlapPoint({3.5f, 1})->name(), "Wall");
 }
 
+// Moving colliders made in another order than they lie along the rays: the nearest is hit,
+// and of two a ray starts in, the older; a moving collider on a layer the mask leaves out
+// is passed through.
+TEST_F(QueriesTest, RaysAmongMovingCollidersFindTheNearestAndTheOldest) {
+    struct Made {
+        const char* name;
+        float x;
+        const char* layer;
+    };
+    for (const Made& m :
+         {Made{"Far", -7, "ground"}, Made{"Near", -3, "ground"}, Made{"Middle", -5, "ground"},
+          Made{"Over", -5, "ground"}, Made{"Hidden", -2, "Player"}}) {
+        auto* o = Object(m.name, {m.x, 5});
+        o->layer = Layers::NameToLayer(m.layer);
+        Body(o)->bodyType = RigidbodyType2D::Kinematic;
+        o->AddComponent<BoxCollider2D>();
+    }
+    Step();
+    struct Case {
+        const char* what;
+        Vec2 origin, dir;
+        const char* hit;
+        float dist;
+    };
+    const Case cases[] = {
+        {"leftwards from the open side", {-1, 5}, {-1, 0}, "Near", 1.5f},
+        {"rightwards from the far side", {-9, 5}, {1, 0}, "Far", 1.5f},
+        {"starting in two, the older", {-5, 5}, {1, 0}, "Middle", 0},
+        {"between two", {-6, 5}, {1, 0}, "Middle", 0.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit2D h = Physics2D::Raycast(c.origin, c.dir, 10, ground);
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h.collider->name(), c.hit);
+        EXPECT_NEAR(h.distance, c.dist, 1e-4f);
+    }
+}
+
 // Short rays find the resting level by the columns they cross: across column edges, at
 // negative x, a collider wider than any column run, a ray too long for columns, and a
 // collider gone from them once destroyed.

@@ -123,7 +123,8 @@ TEST_F(LevelSourceTest, BadLevelLinesAreReportedWithFileAndLine) {
         {"-1 spike\n", 6, "piece outside the map"},
         {"4 spike y=40\n", 6, "piece outside the map"},
         {"4 spike y=-3\n", 6, "piece outside the map"},
-        {"39.9 block w=5\n", 6, "piece outside the map"},
+        {"39 block w=5 dx=0.9\n", 6, "piece outside the map"},
+        {"4.5 spike\n", 6, "falls between beats"},
         {"4 spike y=high\n", 6, "bad value for 'y'"},
         {"4 spike t=1\n", 6, "option 't' does not apply"},
         {"4 color obj red\n", 6, "bad colour 'red'"},
@@ -143,6 +144,11 @@ TEST_F(LevelSourceTest, BadLevelLinesAreReportedWithFileAndLine) {
         EXPECT_NE(diags[0].message.find(c.message), std::string::npos)
             << c.body << " -> " << diags[0].Text();
     }
+    // An offset between beats said on purpose.
+    diags.clear();
+    LevelC::Level level;
+    EXPECT_TRUE(LevelC::CompileLevel(std::string(kHeader) + "4.5 spike dx=0\n", "lvl.txt", pieces,
+                                     kTempo, level, diags));
 }
 
 TEST_F(LevelSourceTest, HeaderProblemsAreReported) {
@@ -176,6 +182,13 @@ TEST_F(LevelSourceTest, HeaderProblemsAreReported) {
                                       pieces, kTempo, early, diags));
     ASSERT_FALSE(diags.empty());
     EXPECT_EQ(diags[0].line, 1);
+
+    // A character that high has left the level.
+    diags.clear();
+    EXPECT_FALSE(LevelC::CompileLevel(std::string(kHeader) + "top 120\n", "t.txt", pieces, kTempo,
+                                      early, diags));
+    ASSERT_FALSE(diags.empty());
+    EXPECT_EQ(diags.back().Text(), "t.txt:6: the top must be 90 or lower");
 }
 
 // Numbers beyond what a level can hold and tempo entries of the wrong kind are reported

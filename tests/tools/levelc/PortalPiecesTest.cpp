@@ -11,6 +11,10 @@ protected:
         Write("P/End.json", R"({"name":"End"})");
         Write("P/Ship.json",
               R"({"name":"Ship","components":[{"type":"ChangeCharaterPortal","portal":1}]})");
+        Write("P/Spider.json",
+              R"({"name":"Spider","components":[{"type":"ChangeCharaterPortal","portal":6}]})");
+        Write("P/Ball.json",
+              R"({"name":"Ball","components":[{"type":"ChangeCharaterPortal","portal":2}]})");
         Write("P/Cube.json", R"({"name":"Cube","components":[{"type":"ChangeCharaterPortal"}]})");
         Write("P/In.json", R"({"name":"In","components":[{"type":"TeleportationPortalA"}]})");
         Write("P/Out.json", R"({"name":"Out","components":[{"type":"TeleportationPortalB"}]})");
@@ -20,7 +24,8 @@ protected:
             "end P/End h=12\nportal-ship P/Ship w=1.2 h=3 kind=mode\n"
             "portal-cube P/Cube w=1.2 h=3 kind=mode\ngravity-up P/Up w=1.2 h=3 kind=portal\n"
             "teleport-in P/In w=1.2 h=3 kind=teleport\nteleport-out P/Out w=1.2 h=3 "
-            "kind=teleport\n");
+            "kind=teleport\nportal-spider P/Spider w=1.2 h=3 kind=mode\n"
+            "portal-ball P/Ball w=1.2 h=3 kind=mode\n");
     }
 };
 
@@ -30,8 +35,11 @@ TEST_F(PortalPiecesTest, AModePortalCarriesItsCorridor) {
         float min, fixed, max;
         bool lock;
     } cases[] = {
-        // By default the corridor's floor stays at the level floor.
-        {"4 portal-ship\n", 0, 6.25f, 12.5f, true},
+        // By default the corridor's floor stays at the level floor, and a closed corridor
+        // is 10 high, within the 11 the camera shows.
+        {"4 portal-ship\n", 0, 5, 10, true},
+        {"4 portal-spider\n", 0, 5, 10, true},
+        {"4 portal-ball\n", 0, 5.25f, 10.5f, true},
         {"4 portal-ship floor=2 h=7.5 y=2\n", 2, 7, 12, true},
         {"4 portal-cube\n", 0, 5.75f, 11.5f, false},
         {"4 portal-ship floor=-1 h=3\n", -1, 1.75f, 4.5f, true},

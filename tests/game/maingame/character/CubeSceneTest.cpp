@@ -270,6 +270,24 @@ TEST_F(CubeScene, AHazardTouchedBeforePlayStartsKillsWhenItStarts) {
     EXPECT_EQ(deaths, 1);
 }
 
+// Turned over where no ceiling is, a cube falls up for ever: once it has left the level's
+// height it dies, instead of running on to the end far above it.
+TEST_F(CubeScene, ACubeFallingUpWithNoCeilingDiesOnceItHasLeftTheLevel) {
+    Floor(-5, 400);
+    MakeCube({0, 0.5f, 0});
+    StartRun();
+    int deaths = 0;
+    EventsConfig::AddGameoverEvent([&] { ++deaths; });
+    cube->ChangeGravityDirection();
+    Seconds(1);
+    EXPECT_EQ(deaths, 0);
+    EXPECT_GT(cube->transform().position().y, 20);
+    Seconds(3);
+    EXPECT_EQ(deaths, 1);
+    EXPECT_TRUE(GameConfig::gameOver);
+    EXPECT_NEAR(cube->transform().position().y, CharacterControlBase::kLevelTop, 5);
+}
+
 TEST_F(CubeScene, LandingSettlesTheBodyOntoTheFaceThatMatchesTheGround) {
     struct Case {
         const char* ground;

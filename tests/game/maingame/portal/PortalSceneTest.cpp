@@ -2,6 +2,7 @@
 // and when it fires again.
 #include <cmath>
 
+#include "engine/render/LineRenderer.h"
 #include "game/config/GameConfig.h"
 #include "game/maingame/portal/ChangeCharaterPortal.h"
 #include "game/maingame/portal/DualPortal.h"
@@ -168,6 +169,27 @@ TEST_F(PortalScene, ATeleportSendsTheCharacterToItsGroupsExit) {
     EXPECT_TRUE(lone->trigger);
     EXPECT_NEAR(cube->transform().position().x, before + 10.4f * 0.2f, 0.3f);
     EXPECT_EQ(fired, (std::vector<std::string>{"teleport", "teleport"}));
+}
+
+TEST_F(PortalScene, ATeleportedWaveLeavesNoStreakAcrossTheJump) {
+    Build();
+    Engine::World::Get().DestroyImmediate(cube->gameObject());
+    auto* wave = controller->CreateCharacter(4, false);
+    ASSERT_NE(wave, nullptr);
+    auto* trail = wave->gameObject()->GetComponentInChildren<Engine::TrailRenderer>();
+    ASSERT_NE(trail, nullptr);
+    auto* exit = Engine::World::Get().CreateObject("Exit")->AddComponent<TeleportationPortalB>();
+    float x0 = wave->transform().position().x;
+    exit->transform().SetPosition({x0 + 60, 3, 0});
+    Seconds(0.3);
+    ASSERT_GT(trail->positionCount(), 10);  // the line drawn so far
+    Place<TeleportationPortalA>(2);
+    for (int i = 0; i < 30 && wave->transform().position().x < x0 + 30; ++i) Frame();
+    ASSERT_GT(wave->transform().position().x, x0 + 30);
+    // The line starts again at the exit: only the points since the jump are left.
+    EXPECT_LE(trail->positionCount(), 2);
+    Seconds(0.2);
+    EXPECT_GT(trail->positionCount(), 5);
 }
 
 TEST_F(PortalScene, AModePortalOnTheGroundPutsAFreshCharacterInPlace) {
