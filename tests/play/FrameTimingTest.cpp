@@ -22,22 +22,29 @@ struct ShippedReplay {
     bool operator<(const ShippedReplay& o) const { return file < o.file; }
 };
 
+void PrintTo(const ShippedReplay& r, std::ostream* os) { *os << fs::path(r.file).filename(); }
+
+// The replays in the source tree, each played from the packaged data the build made.
 std::vector<ShippedReplay> ShippedReplays() {
     std::vector<ShippedReplay> replays;
-    fs::path dir = fs::path(BR_PACKAGED_DATA) / "Replays";
     std::error_code ec;
-    for (auto& e : fs::directory_iterator(dir, ec)) {
+    for (auto& e : fs::directory_iterator(BR_REPLAY_SOURCES, ec)) {
+        if (e.path().extension() != ".txt") continue;
         std::string name = e.path().stem().string();
         for (const char* prefix : {"level_", "coins_"}) {
             std::string p = prefix;
             if (name.rfind(p, 0) == 0)
                 replays.push_back(
-                    {std::stoi(name.substr(p.size())), e.path().string(), p == "coins_"});
+                    {std::stoi(name.substr(p.size())),
+                     (fs::path(BR_PACKAGED_DATA) / "Replays" / e.path().filename()).string(),
+                     p == "coins_"});
         }
     }
     std::sort(replays.begin(), replays.end());
     return replays;
 }
+
+class ShippedReplayTest : public PlayTest, public ::testing::WithParamInterface<ShippedReplay> {};
 
 // The play of a trace from its first start: every fixed step's character state and every
 // event with its time from that start. What the camera does is left out: it follows the
@@ -66,9 +73,9 @@ std::vector<std::string> PlayFromStart(const std::string& file) {
 
 }  // namespace
 
-TEST_F(PlayTest, EveryShippedReplayCompletesAtEveryFrameLength) {
-    auto replays = ShippedReplays();
-    ASSERT_FALSE(replays.empty());
+TEST_P(ShippedReplayTest, CompletesItsLevelAtEveryFrameLength) {
+    const ShippedReplay& replay = GetParam();
+    ASSERT_TRUE(fs::exists(replay.file)) << replay.file << ": the build did not package it";
     struct Frames {
         const char* name;
         std::vector<std::string> args;
@@ -82,26 +89,30 @@ TEST_F(PlayTest, EveryShippedReplayCompletesAtEveryFrameLength) {
         {"irregular around 1/30 s",
          {"--frame-dt", "0.0333333333", "--frame-jitter", "0.5", "--seed", "7"}},
     };
-    for (const auto& replay : replays)
-        for (const auto& c : cases) {
-            std::vector<std::string> args = {"--level", std::to_string(replay.level),
-                                             "--quit-on-end"};
-            if (replay.allCoins) {
-                args.insert(args.end(), {"--input", replay.file});
-            } else {
-                args.push_back("--autoplay");
-            }
-            args.insert(args.end(), c.args.begin(), c.args.end());
-            auto r = Game(args, true);
-            std::string what = replay.file + " at " + c.name;
-            EXPECT_EQ(r.exitCode, 0) << what;
-            EXPECT_EQ(r.Field("completed"), "true") << what << ": " << r.summary;
-            EXPECT_EQ(r.Field("deaths"), "0") << what;
-            if (replay.allCoins) {
-                EXPECT_EQ(r.Field("coins"), "3") << what << ": " << r.summary;
-            }
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--level", std::to_string(replay.level), "--quit-on-end"};
+        if (replay.allCoins) {
+            args.insert(args.end(), {"--input", replay.file});
+        } else {
+            args.push_back("--autoplay");
         }
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        auto r = Game(args, true);
+        std::string what = replay.file + " at " + c.name;
+        EXPECT_EQ(r.exitCode, 0) << what;
+        EXPECT_EQ(r.Field("completed"), "true") << what << ": " << r.summary;
+        EXPECT_EQ(r.Field("percent"), "100") << what << ": " << r.summary;
+        EXPECT_EQ(r.Field("deaths"), "0") << what;
+        if (replay.allCoins) {
+            EXPECT_EQ(r.Field("coins"), "3") << what << ": " << r.summary;
+        }
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shipped, ShippedReplayTest, ::testing::ValuesIn(ShippedReplays()),
+                         [](const auto& info) {
+                             return fs::path(info.param.file).stem().string();
+                         });
 
 TEST_F(PlayTest, AScriptedRunPlaysTheSameStepsAtAnyFrameLength) {
     // Taps off the fixed-step grid, a held press and a death.

@@ -47,15 +47,25 @@ std::string Text(const Presses& presses) {
 TEST_F(PlayTest, ACoinTakenInAFailedAttemptIsNotTakenTwiceAndTheCompletionSavesIt) {
     fs::path replays = fs::path(BR_PACKAGED_DATA) / "Replays";
     Presses coins = ReadPresses(replays / "coins_1.txt");
-    Presses plain = ReadPresses(replays / "level_1.txt");
     ASSERT_FALSE(coins.empty());
-    // The all-coins input up to the first coin's press (the first press the plain replay
-    // does not make), then nothing: the cube takes the coin and dies soon after.
-    Presses first;
-    for (auto p : coins) {
-        first.push_back(p);
-        if (std::find(plain.begin(), plain.end(), p) == plain.end()) break;
+    // The all-coins input up to the first coin taken, then nothing: the cube takes the
+    // coin and dies soon after.
+    std::string whole = (dir / "whole.jsonl").string();
+    ASSERT_EQ(Game({"--level", "1", "--input", (replays / "coins_1.txt").string(), "--quit-on-end",
+                    "--trace", whole},
+                   true)
+                  .exitCode,
+              0);
+    double start = -1, firstCoin = -1;
+    for (auto& line : Play::TraceLines(whole)) {
+        std::string ev = line.value("event", "");
+        if (ev == "start" && start < 0) start = line["t"];
+        if (ev == "coin" && firstCoin < 0) firstCoin = line["t"].get<double>() - start;
     }
+    ASSERT_GT(firstCoin, 0);
+    Presses first;
+    for (auto p : coins)
+        if (p.first <= firstCoin) first.push_back(p);
     ASSERT_LT(first.size(), coins.size());
     std::string trace = (dir / "probe.jsonl").string();
     auto probe = Game({"--level", "1", "--input", WriteFile("first.txt", Text(first)),

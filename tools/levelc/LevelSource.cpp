@@ -399,6 +399,13 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
             }
         }
         if (!ok) continue;
+        // Everything falls on a beat of the track; an offset between beats is said with dx.
+        if (beat != std::floor(beat) && !opts.count("dx")) {
+            fail("beat " + head +
+                 " falls between beats of the track (give a whole beat, or "
+                 "dx= for an offset on purpose)");
+            continue;
+        }
 
         Placement base;
         base.templatePath = piece->templatePath;

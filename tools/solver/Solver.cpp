@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
@@ -39,10 +40,12 @@ struct Search {
     // no event in the window before the death gets further. A held press is released
     // first; otherwise a tap is tried, a press held from there only where no tap leads to
     // the end, and medium holds and trains of taps only where that fails again.
-    bool Extend(Input& presses, double death) {
+    using Rings = std::vector<std::pair<double, double>>;
+
+    bool Extend(Input& presses, double death, const Rings& rings) {
         if (out.runs >= s.maxRuns) return false;
         double from = death - s.window;
-        if (!presses.empty() && presses.back().held()) return Release(presses, death, from);
+        if (!presses.empty() && presses.back().held()) return Release(presses, death, from, rings);
         from = std::max(from, presses.empty() ? 0.0 : presses.back().up + s.gap);
         const double tap = s.tap;
         std::vector<double> tapReach;
@@ -78,6 +81,18 @@ struct Search {
                     p.push_back({Ms(at), Ms(at + tap)});
                 if (p.size() > presses.size() + 1) more.push_back(std::move(p));
             }
+        // A tap at each step inside a ring passed before the window (and the press buffer
+        // before it), where a missed ring leads on to this death.
+        const double earliest = presses.empty() ? 0.0 : presses.back().up + s.gap;
+        for (const auto& [enter, leave] : rings) {
+            if (leave < death - s.ringReach || enter >= from) continue;
+            for (double t = std::max(enter - 0.1, earliest); t <= std::min(leave, from);
+                 t += s.step) {
+                auto p = presses;
+                p.push_back({Ms(t), Ms(t + tap)});
+                more.push_back(std::move(p));
+            }
+        }
         return Follow(more, death, presses);
     }
 
@@ -85,7 +100,7 @@ struct Search {
     // window before the death and after a few short holds. Where no release gets further,
     // the earliest that dies where the held press did is kept: holding on past its effect
     // (a robot's boost ends by itself) only keeps the next press from being tried.
-    bool Release(Input& presses, double death, double from) {
+    bool Release(Input& presses, double death, double from, const Rings& rings) {
         const double down = presses.back().down;
         from = std::max(from, down + s.gap);
         auto tries = Tries(presses, from, death, [](Input& p, double t) { p.back().up = t; });
@@ -109,7 +124,7 @@ struct Search {
                 best = i;
         if (best == tries.size()) return false;
         auto next = tries[best];
-        if (!Extend(next, death)) return false;
+        if (!Extend(next, death, rings)) return false;
         presses = next;
         return true;
     }
@@ -129,6 +144,7 @@ struct Search {
         struct Option {
             size_t index;
             double reach;
+            const Rings* rings;
         };
         std::vector<Option> options;
         for (size_t i = 0; i < results.size() && i < tries.size(); ++i) {
@@ -146,7 +162,7 @@ struct Search {
                     last.up = Ms(std::max(last.down + s.gap, r.endTime));
                 return true;
             }
-            if (r.deathTime > death + s.step / 2) options.push_back({i, r.deathTime});
+            if (r.deathTime > death + s.step / 2) options.push_back({i, r.deathTime, &r.rings});
         }
         // The outcomes that survive longest first. Events with the same outcome can still
         // differ later (a jump landing early leaves room for the next one), so each outcome
@@ -170,7 +186,7 @@ struct Search {
         for (auto& o : order) {
             out.furthest = std::max(out.furthest, o.reach);
             auto next = tries[o.index];
-            if (Extend(next, o.reach)) {
+            if (Extend(next, o.reach, *o.rings)) {
                 presses = next;
                 return true;
             }
@@ -197,7 +213,7 @@ Outcome Solve(const BatchRunner& run, const Settings& settings) {
     // back to is tried harder on a second search, which knows it from the first.
     for (int pass = 0; pass < 2 && search.out.runs < settings.maxRuns; ++pass) {
         const size_t known = search.deadEnds.size();
-        if (search.Extend(presses, first[0].deathTime)) {
+        if (search.Extend(presses, first[0].deathTime, first[0].rings)) {
             search.out.solved = true;
             search.out.presses = presses;
             break;
@@ -440,12 +456,55 @@ bool ParseReplay(const std::string& text, const std::string& source, Input& out,
     return true;
 }
 
-RunResult ParseRun(const std::string& trace, const std::string& output) {
+namespace {
+
+// The number after `"key":` in a trace line, or false.
+bool Field(const std::string& line, const char* key, double& value) {
+    auto at = line.find(key);
+    if (at == std::string::npos) return false;
+    const char* start = line.c_str() + at + std::strlen(key);
+    char* end = nullptr;
+    value = std::strtod(start, &end);
+    return end != start;
+}
+
+// How far past a coin's centre the character's centre is surely past the coin, and how
+// near a ring's centre it is inside it (half a ring cell and half a character).
+constexpr double kPastCoin = 1.5;
+constexpr double kInRing = 1.1;
+
+}  // namespace
+
+RunResult ParseRun(const std::string& trace, const std::string& output, const MapMarks* marks) {
     RunResult r;
     double start = -1;
+    double missed = -1;  // where the first coin was passed untaken, from the start of play
+    std::vector<int> inside(marks ? marks->rings.size() : 0, -1);  // index into r.rings
     std::istringstream tin(trace);
     std::string line;
     while (std::getline(tin, line)) {
+        if (marks && line.compare(0, 8, "{\"step\":") == 0) {
+            double t, x, y;
+            if (start < 0 || !Field(line, "\"t\":", t) || !Field(line, "\"x\":", x) ||
+                !Field(line, "\"y\":", y))
+                continue;
+            t -= start;
+            if (marks->wantCoins && missed < 0 &&
+                static_cast<size_t>(r.coins) < marks->coins.size() &&
+                x > marks->coins[static_cast<size_t>(r.coins)] + kPastCoin)
+                missed = t;
+            for (size_t i = 0; i < marks->rings.size(); ++i) {
+                const auto& ring = marks->rings[i];
+                bool in = std::fabs(x - ring.x) < kInRing && std::fabs(y - ring.y) < kInRing;
+                if (in && inside[i] < 0) {
+                    inside[i] = static_cast<int>(r.rings.size());
+                    r.rings.push_back({t, t});
+                } else if (in) {
+                    r.rings[static_cast<size_t>(inside[i])].second = t;
+                }
+            }
+            continue;
+        }
         if (line.find("\"event\"") == std::string::npos) continue;
         auto j = nlohmann::json::parse(line, nullptr, false);
         if (j.is_discarded() || !j.is_object()) continue;
@@ -454,6 +513,7 @@ RunResult ParseRun(const std::string& trace, const std::string& output) {
         if (ev == "start" && start < 0) start = j.value("t", 0.0);
         if (ev == "death" && r.deathTime < 0)
             r.deathTime = j.value("t", 0.0) - std::max(0.0, start);
+        if (ev == "coin") ++r.coins;
         if (ev == "complete") {
             r.completed = true;
             if (r.endTime < 0) r.endTime = j.value("t", 0.0) - std::max(0.0, start);
@@ -470,6 +530,13 @@ RunResult ParseRun(const std::string& trace, const std::string& output) {
         if (j.value("completed", false)) r.completed = true;
     }
     if (!r.ok) r.error = "the game printed no summary";
+    if (r.ok && marks && marks->wantCoins &&
+        (missed >= 0 || (r.completed && static_cast<size_t>(r.coins) < marks->coins.size()))) {
+        // A coin passed by is as good as a death there for a run that must take them all.
+        if (missed < 0) missed = r.endTime;
+        r.completed = false;
+        if (r.deathTime < 0 || missed < r.deathTime) r.deathTime = missed;
+    }
     if (r.ok && !r.completed && r.deathTime < 0) {
         // Stopped without dying or finishing (a run cut short): count it as reaching its end.
         r.deathTime = 1e9;
@@ -477,6 +544,50 @@ RunResult ParseRun(const std::string& trace, const std::string& output) {
         r.error = "the run ended without a death or the end of the level";
     }
     return r;
+}
+
+namespace {
+
+void CollectMarks(const nlohmann::json& node, MapMarks& marks) {
+    if (node.is_array()) {
+        for (const auto& child : node) CollectMarks(child, marks);
+        return;
+    }
+    if (!node.is_object()) return;
+    auto tpl = node.find("template");
+    auto pos = node.find("position");
+    if (tpl != node.end() && tpl->is_string() && pos != node.end() && pos->is_array() &&
+        pos->size() >= 2 && (*pos)[0].is_number() && (*pos)[1].is_number()) {
+        const std::string name = *tpl;
+        const double x = (*pos)[0], y = (*pos)[1];
+        if (name.find("Items/Coin") != std::string::npos) marks.coins.push_back(x);
+        if (name.find("Items/Ring") != std::string::npos) marks.rings.push_back({x, y});
+    }
+    for (const auto& [key, value] : node.items())
+        if (value.is_structured()) CollectMarks(value, marks);
+}
+
+}  // namespace
+
+MapMarks ReadMarks(const std::string& mapJson) {
+    MapMarks marks;
+    auto j = nlohmann::json::parse(mapJson, nullptr, false);
+    if (j.is_discarded()) return marks;
+    CollectMarks(j, marks);
+    std::sort(marks.coins.begin(), marks.coins.end());
+    return marks;
+}
+
+Figures FiguresOf(const Input& presses, const std::vector<Window>& windows) {
+    Figures f;
+    f.inputs = presses.size();
+    for (size_t i = 1; i < presses.size(); ++i) {
+        double gap = presses[i].down - presses[i - 1].down;
+        if (i == 1 || gap < f.shortestGap) f.shortestGap = gap;
+    }
+    for (size_t i = 0; i < windows.size(); ++i)
+        if (i == 0 || windows[i].width() < f.narrowest) f.narrowest = windows[i].width();
+    return f;
 }
 
 }  // namespace Solver

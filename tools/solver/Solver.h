@@ -3,6 +3,7 @@
 // playing it in the real game, headless, and keeps the input that completes it.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Solver {
@@ -30,8 +31,27 @@ struct RunResult {
     double endTime = -1;    // game seconds at which the level was completed, -1 if not
     int percent = 0;
     int jumps = 0;  // jumps the character made
+    int coins = 0;  // secret coins taken
+    // Game seconds (from the first start of play) at which the character was inside a ring,
+    // from entering to leaving, for the rings the map holds.
+    std::vector<std::pair<double, double>> rings;
     std::string error;
 };
+
+// What a run is measured against besides its deaths: the places of the map's secret coins
+// and rings, read from its map.
+struct MapMarks {
+    std::vector<double> coins;  // x of each secret coin, from the left
+    struct Ring {
+        double x = 0, y = 0;
+    };
+    std::vector<Ring> rings;
+    // A run that must take every coin fails where it passes one untaken.
+    bool wantCoins = false;
+};
+
+// Reads the coins and rings of a map template's JSON; empty marks for text that is not one.
+MapMarks ReadMarks(const std::string& mapJson);
 
 // Plays a batch of inputs and returns one result per input, in order.
 using BatchRunner = std::function<std::vector<RunResult>(const std::vector<Input>&)>;
@@ -48,6 +68,10 @@ struct Settings {
     std::vector<double> holds = {0.10, 0.14, 0.20};
     std::vector<double> trains = {0.2, 0.3, 0.4};
     int maxRuns = 20000;  // gives up after this many runs
+    // Where a death comes back, a press inside each ring passed up to this many seconds
+    // before it is tried too: a ring missed can kill long after (the character falls past
+    // the platform it launches to and runs on to a wall).
+    double ringReach = 4.0;
 };
 
 struct Outcome {
@@ -106,7 +130,19 @@ std::string ReplayText(const Input& presses, const std::string& header);
 bool ParseReplay(const std::string& text, const std::string& source, Input& out,
                  std::string* error);
 
-// Reads the end of a run from its trace text and the summary line of its output.
-RunResult ParseRun(const std::string& trace, const std::string& output);
+// Reads the end of a run from its trace text and the summary line of its output. With
+// marks, the times inside each ring are read off the steps, and when the marks want every
+// coin, a run that passes a coin without taking it counts as dying there.
+RunResult ParseRun(const std::string& trace, const std::string& output,
+                   const MapMarks* marks = nullptr);
+
+// The figures of a replay that tell how hard its level is: presses, the shortest time
+// from one press to the next, and the narrowest window of its events.
+struct Figures {
+    size_t inputs = 0;
+    double shortestGap = 0;  // 0 with fewer than two presses
+    double narrowest = 0;    // 0 without windows
+};
+Figures FiguresOf(const Input& presses, const std::vector<Window>& windows);
 
 }  // namespace Solver

@@ -2,8 +2,14 @@
 // moves every press and release to the middle of the times that still complete the
 // level, and reports each one's window.
 // solver --game BEATRUNNER --level N --out FILE [--data DIR] [--jobs N] [--max-runs N]
-//        [--min-window S]
+//        [--min-window S] [--window S] [--coins]
 // solver --game BEATRUNNER --level N --check REPLAY [--data DIR] [--jobs N] [--min-window S]
+//        [--coins]
+// solver --game BEATRUNNER --level-check [--data DIR] [--jobs N]
+// With --coins the replay must also take every secret coin of the level. The level check
+// plays the two replays of every level the level list ships (unlocked, not coming soon):
+// "Replays/level_N.txt" must complete it, "Replays/coins_N.txt" complete it taking every
+// coin; it fails with the level and the per cent reached.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -16,6 +22,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
 
@@ -39,8 +46,16 @@ struct Config {
     double minWindow = 0;
     int level = 1;
     int jobs = 4;
+    bool coins = false;
+    bool levelCheck = false;
     fs::path work;
+    Solver::MapMarks marks;
 };
+
+// The data folder a run plays: the one given, else the game's own beside its binary.
+fs::path DataFolder(const Config& c) {
+    return c.data.empty() ? fs::path(c.game).parent_path() / "data" : fs::path(c.data);
+}
 
 // Starts one headless run; its standard output goes to `outFile`.
 pid_t Spawn(const Config& c, const fs::path& input, const fs::path& trace, const fs::path& outFile,
@@ -89,7 +104,8 @@ std::vector<Solver::RunResult> RunBatch(const Config& c, const std::vector<Solve
     auto dir = [&](size_t i) { return c.work / ("run" + std::to_string(i)); };
     auto finish = [&](const Slot& s) {
         auto d = dir(s.index);
-        results[s.index] = Solver::ParseRun(ReadAll(d / "trace.jsonl"), ReadAll(d / "out.txt"));
+        results[s.index] =
+            Solver::ParseRun(ReadAll(d / "trace.jsonl"), ReadAll(d / "out.txt"), &c.marks);
         std::error_code ec;
         fs::remove_all(d, ec);
     };
@@ -126,9 +142,75 @@ std::vector<Solver::RunResult> RunBatch(const Config& c, const std::vector<Solve
     return results;
 }
 
+// Plays the shipped replays of every level the level list ships; the number of levels
+// that fail.
+int LevelCheck(Config c) {
+    const fs::path data = DataFolder(c);
+    auto list = nlohmann::json::parse(ReadAll(data / "Datas" / "LevelData.json"), nullptr, false);
+    if (list.is_discarded() || !list.contains("leveldata") || !list["leveldata"].is_array()) {
+        std::fprintf(stderr, "level check: %s has no level list\n",
+                     (data / "Datas" / "LevelData.json").c_str());
+        return 1;
+    }
+    int failed = 0, shipped = 0;
+    for (const auto& record : list["leveldata"]) {
+        if (!record.is_object() || !record.value("unlock", false) ||
+            record.value("comingSoon", true))
+            continue;
+        ++shipped;
+        c.level = record.value("id", -1) + 1;
+        const std::string title = record.value("name", std::string("?"));
+        auto fail = [&](const std::string& why) {
+            std::fprintf(stderr, "level check: level %d (%s): %s\n", c.level, title.c_str(),
+                         why.c_str());
+            ++failed;
+        };
+        const fs::path map = data / "Maps" / ("Map_" + std::to_string(c.level) + ".json");
+        if (!fs::exists(map)) {
+            fail("no map " + map.string());
+            continue;
+        }
+        c.marks = Solver::ReadMarks(ReadAll(map));
+        std::vector<Solver::Input> replays;
+        bool readable = true;
+        for (const char* prefix : {"level_", "coins_"}) {
+            const fs::path file = data / "Replays" / (prefix + std::to_string(c.level) + ".txt");
+            Solver::Input presses;
+            std::string error;
+            if (!fs::exists(file) ||
+                !Solver::ParseReplay(ReadAll(file), file.string(), presses, &error)) {
+                fail(error.empty() ? "no replay " + file.string() : error);
+                readable = false;
+            }
+            replays.push_back(presses);
+        }
+        if (!readable) continue;
+        auto runs = RunBatch(c, replays);
+        for (size_t i = 0; i < runs.size(); ++i) {
+            const auto& r = runs[i];
+            const char* which = i == 0 ? "its replay" : "its all-coins replay";
+            if (!r.ok) {
+                fail(std::string(which) + " does not run: " + r.error);
+            } else if (!r.completed) {
+                fail(std::string(which) + " reaches " + std::to_string(r.percent) + "%");
+            } else if (i == 1 && static_cast<size_t>(r.coins) < c.marks.coins.size()) {
+                fail(std::string(which) + " takes " + std::to_string(r.coins) + " of its " +
+                     std::to_string(c.marks.coins.size()) + " coins");
+            }
+        }
+        if (c.marks.coins.size() != 3)
+            fail("it has " + std::to_string(c.marks.coins.size()) + " secret coins, not 3");
+    }
+    if (failed == 0)
+        std::printf("level check: the replays of all %d shipped levels complete them\n", shipped);
+    return failed;
+}
+
 int Usage() {
     std::cerr << "usage: solver --game BEATRUNNER --level N (--out FILE | --check REPLAY) "
-                 "[--data DIR] [--jobs N] [--max-runs N] [--min-window S]\n";
+                 "[--data DIR] [--jobs N] [--max-runs N] [--min-window S] [--window S] "
+                 "[--coins]\n       solver --game BEATRUNNER --level-check [--data DIR] "
+                 "[--jobs N]\n";
     return 2;
 }
 
@@ -151,6 +233,14 @@ int Report(const std::vector<Solver::Window>& windows, double minWindow) {
     return narrow;
 }
 
+// The line that tells how hard the replay's level is.
+void PrintFigures(int level, const Solver::Input& presses,
+                  const std::vector<Solver::Window>& windows) {
+    auto f = Solver::FiguresOf(presses, windows);
+    std::printf("solver: level %d: %zu inputs, shortest gap %.2f s, narrowest window %.2f s\n",
+                level, f.inputs, f.shortestGap, f.narrowest);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -159,6 +249,10 @@ int main(int argc, char** argv) {
     c.jobs = std::max(1u, std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
+        if (a == "--coins" || a == "--level-check") {
+            (a == "--coins" ? c.coins : c.levelCheck) = true;
+            continue;
+        }
         if (i + 1 >= argc) return Usage();
         std::string v = argv[++i];
         if (a == "--game") {
@@ -175,13 +269,31 @@ int main(int argc, char** argv) {
             c.check = v;
         } else if (a == "--min-window") {
             c.minWindow = std::atof(v.c_str());
+        } else if (a == "--window") {
+            settings.window = std::max(0.1, std::atof(v.c_str()));
         } else if (a == "--max-runs") {
             settings.maxRuns = std::max(1, std::atoi(v.c_str()));
         } else {
             return Usage();
         }
     }
+    if (c.levelCheck && !c.game.empty()) {
+        c.work = fs::temp_directory_path() / ("beatrunner_level_check_" + std::to_string(getpid()));
+        fs::create_directories(c.work);
+        int failed = LevelCheck(c);
+        fs::remove_all(c.work);
+        return failed > 0 ? 1 : 0;
+    }
     if (c.game.empty() || (c.out.empty() == c.check.empty()) || c.level < 1) return Usage();
+    {
+        const fs::path map = DataFolder(c) / "Maps" / ("Map_" + std::to_string(c.level) + ".json");
+        c.marks = Solver::ReadMarks(ReadAll(map));
+        c.marks.wantCoins = c.coins;
+        if (c.coins && c.marks.coins.empty()) {
+            std::cerr << "solver: " << map.string() << " has no secret coins to take\n";
+            return 1;
+        }
+    }
     c.work = fs::temp_directory_path() / ("beatrunner_solver_" + std::to_string(getpid()));
     fs::create_directories(c.work);
 
@@ -224,12 +336,15 @@ int main(int argc, char** argv) {
                          settings.gap);
         auto whole = runner({presses});
         if (whole.empty() || !whole[0].completed) {
-            std::fprintf(stderr, "solver: %s does not complete level %d\n", c.check.c_str(),
-                         c.level);
+            int percent = whole.empty() ? 0 : whole[0].percent;
+            std::fprintf(stderr, "solver: %s does not complete level %d%s (it reaches %d%%)\n",
+                         c.check.c_str(), c.level, c.coins ? " with every coin" : "", percent);
             fs::remove_all(c.work);
             return 1;
         }
-        int narrow = Report(Solver::Windows(runner, presses, settings, false), c.minWindow);
+        auto windows = Solver::Windows(runner, presses, settings, false);
+        int narrow = Report(windows, c.minWindow);
+        PrintFigures(c.level, presses, windows);
         fs::remove_all(c.work);
         return narrow > 0 || close >= 0 ? 1 : 0;
     }
@@ -255,13 +370,16 @@ int main(int argc, char** argv) {
     double least = 1e9;
     for (auto& w : windows) least = std::min(least, w.width());
     std::string header = "Replay of level " + std::to_string(c.level) +
+                         (c.coins ? " that takes its secret coins" : "") +
                          ", found by the level solver; every press and release sits within a fixed "
-                         "step of the middle of the times that complete the level (narrowest " +
+                         "step of the middle of the times that complete the level" +
+                         std::string(c.coins ? " with every coin" : "") + " (narrowest " +
                          std::to_string(static_cast<int>(std::lround(least * 100))) +
                          " hundredths of a second).\nOne press per line pair, times in game "
                          "seconds from the first start of play.";
     std::ofstream(c.out) << Solver::ReplayText(outcome.presses, header);
     int narrow = Report(windows, c.minWindow);
+    PrintFigures(c.level, outcome.presses, windows);
     std::printf("solver: -> %s\n", c.out.c_str());
     return narrow > 0 ? 1 : 0;
 }

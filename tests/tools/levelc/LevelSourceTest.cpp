@@ -123,7 +123,8 @@ TEST_F(LevelSourceTest, BadLevelLinesAreReportedWithFileAndLine) {
         {"-1 spike\n", 6, "piece outside the map"},
         {"4 spike y=40\n", 6, "piece outside the map"},
         {"4 spike y=-3\n", 6, "piece outside the map"},
-        {"39.9 block w=5\n", 6, "piece outside the map"},
+        {"39 block w=5 dx=0.9\n", 6, "piece outside the map"},
+        {"4.5 spike\n", 6, "falls between beats"},
         {"4 spike y=high\n", 6, "bad value for 'y'"},
         {"4 spike t=1\n", 6, "option 't' does not apply"},
         {"4 color obj red\n", 6, "bad colour 'red'"},
@@ -143,6 +144,11 @@ TEST_F(LevelSourceTest, BadLevelLinesAreReportedWithFileAndLine) {
         EXPECT_NE(diags[0].message.find(c.message), std::string::npos)
             << c.body << " -> " << diags[0].Text();
     }
+    // An offset between beats said on purpose.
+    diags.clear();
+    LevelC::Level level;
+    EXPECT_TRUE(LevelC::CompileLevel(std::string(kHeader) + "4.5 spike dx=0\n", "lvl.txt", pieces,
+                                     kTempo, level, diags));
 }
 
 TEST_F(LevelSourceTest, HeaderProblemsAreReported) {

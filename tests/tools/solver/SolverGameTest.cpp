@@ -28,9 +28,9 @@ struct Ran {
     std::string out;
 };
 
-Ran Shell(const std::string& command) {
+Ran Shell(const std::string& command, bool withErrors = false) {
     Ran r;
-    FILE* p = popen((command + " 2>/dev/null").c_str(), "r");
+    FILE* p = popen((command + (withErrors ? " 2>&1" : " 2>/dev/null")).c_str(), "r");
     if (!p) return r;
     char buf[4096];
     while (fgets(buf, sizeof buf, p)) r.out += buf;
@@ -48,8 +48,8 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         data = dir / "data";
-        // The packaged data (linked where it can be) with a short Map_1: a spike on the
-        // floor, then the end.
+        // The packaged data (linked where it can be) with a short Map_1: three coins on
+        // the way, a spike on the floor, then the end.
         std::error_code ec;
         fs::copy(BR_PACKAGED_DATA, data,
                  fs::copy_options::recursive | fs::copy_options::create_hard_links, ec);
@@ -59,6 +59,9 @@ protected:
         }
         fs::remove(data / "Maps/Map_1.json");  // never written through a link
         std::ofstream(data / "Maps/Map_1.json") << R"({"name": "Map_1", "children": [
+            {"template": "Blocks/Items/Coin", "name": "SecretCoin_1", "position": [10.5, 0.5]},
+            {"template": "Blocks/Items/Coin", "name": "SecretCoin_2", "position": [14.5, 0.5]},
+            {"template": "Blocks/Items/Coin", "name": "SecretCoin_3", "position": [18.5, 0.5]},
             {"template": "Blocks/Spike", "position": [25.5, 0.5]},
             {"template": "Blocks/End", "position": [40, 6]}]})";
     }
@@ -120,4 +123,29 @@ TEST_F(SolverGame, SolvesACourseInItsOwnDataFolderWithAReplayThatPlaysAtAnyFrame
     fs::path fast = dir / "fast.txt";
     std::ofstream(fast) << Solver::ReplayText(presses, "");
     EXPECT_EQ(Solver("--check " + Quote(fast)).exit, 1);
+}
+
+TEST_F(SolverGame, TheLevelCheckNamesALevelItsReplaysDoNotComplete) {
+    fs::path replay = dir / "replay.txt";
+    ASSERT_EQ(Solver("--coins --out " + Quote(replay)).exit, 0);
+    auto ship = [&](const char* name, const std::string& text) {
+        fs::remove(data / "Replays" / name);  // never written through a link
+        std::ofstream(data / "Replays" / name) << text;
+    };
+    const std::string solved = ReadAll(replay);
+    const std::string check = std::string("'") + BR_SOLVER_BINARY + "' --game '" + BR_GAME_BINARY +
+                              "' --data " + Quote(data) + " --level-check";
+    ship("level_1.txt", solved);
+    ship("coins_1.txt", solved);
+    auto good = Shell(check, true);
+    EXPECT_EQ(good.exit, 0) << good.out;
+    // No press: the run dies on the spike, and the check says how far it got.
+    ship("coins_1.txt", "# nothing\n");
+    auto bad = Shell(check, true);
+    EXPECT_EQ(bad.exit, 1) << bad.out;
+    EXPECT_NE(bad.out.find("level 1 (First Pulse): its all-coins replay reaches"),
+              std::string::npos)
+        << bad.out;
+    fs::remove(data / "Replays" / "level_1.txt");
+    EXPECT_NE(Shell(check, true).out.find("no replay"), std::string::npos);
 }

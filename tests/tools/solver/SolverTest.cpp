@@ -442,3 +442,75 @@ TEST(SolverTest, FindsTheFirstEventTooCloseToTheOneBefore) {
     };
     for (const auto& [presses, first] : cases) EXPECT_EQ(Solver::TooClose(presses, 0.05), first);
 }
+
+TEST(SolverTest, APressInsideARingIsTriedWhereItsMissKillsLongAfter) {
+    // The ring at 2.0 to 2.2 s launches to a platform; missed, the character runs on and
+    // dies at a wall at 5 s, far past the window searched before a death.
+    Course c;
+    c.hazards = {{5.0, 2.05, 2.15}};
+    for (bool ringKnown : {false, true}) {
+        auto runner = [&](const std::vector<Input>& batch) {
+            auto out = c.Runner()(batch);
+            if (ringKnown)
+                for (auto& r : out) r.rings = {{2.0, 2.2}};
+            return out;
+        };
+        auto out = Solver::Solve(runner, Solver::Settings{});
+        ASSERT_EQ(out.solved, ringKnown);
+        if (!ringKnown) continue;
+        ASSERT_EQ(out.presses.size(), 1u);
+        EXPECT_GE(out.presses[0].down, 2.05 - 1e-9);
+        EXPECT_LE(out.presses[0].down, 2.15 + 1e-9);
+    }
+}
+
+TEST(SolverTest, ReadsCoinsAndRingsOffTheMapAndTheSteps) {
+    auto marks = Solver::ReadMarks(R"({"name":"Map_1","children":[
+        {"template":"Blocks/Spike","position":[5,0.5]},
+        {"template":"Blocks/Items/Coin","name":"SecretCoin_2","position":[30,4.5]},
+        {"template":"Blocks/Items/RingYellow","position":[12,2]},
+        {"template":"Blocks/Items/Coin","name":"SecretCoin_1","position":[20,1.5]}]})");
+    ASSERT_EQ(marks.coins, (std::vector<double>{20, 30}));
+    ASSERT_EQ(marks.rings.size(), 1u);
+    EXPECT_TRUE(Solver::ReadMarks("not a map").coins.empty());
+
+    // Steps every 0.1 s from x 10, 10 units a second, at the ring's height; the first coin
+    // taken, the second passed by (surely past it at x 32, 2.2 s of play).
+    std::string trace = "{\"event\":\"start\",\"t\":1,\"x\":0,\"y\":0}\n";
+    char line[128];
+    for (int i = 0; i <= 25; ++i) {
+        double t = 1 + i * 0.1;
+        std::snprintf(line, sizeof line, "{\"step\":%d,\"t\":%.2f,\"x\":%.2f,\"y\":2}\n", i, t,
+                      10 + i * 1.0);
+        trace += line;
+        if (i == 10) trace += "{\"event\":\"coin\",\"t\":2.0,\"x\":20,\"y\":2}\n";
+    }
+    trace += "{\"event\":\"complete\",\"t\":3.5}\n";
+    const std::string summary = "{\"percent\":100,\"completed\":true,\"coins\":1}\n";
+    auto plain = Solver::ParseRun(trace, summary, &marks);
+    EXPECT_TRUE(plain.completed);
+    EXPECT_EQ(plain.coins, 1);
+    ASSERT_EQ(plain.rings.size(), 1u);  // inside from x 10.9 to 13.1
+    EXPECT_NEAR(plain.rings[0].first, 0.1, 1e-9);
+    EXPECT_NEAR(plain.rings[0].second, 0.3, 1e-9);
+
+    marks.wantCoins = true;
+    auto coins = Solver::ParseRun(trace, summary, &marks);
+    EXPECT_TRUE(coins.ok);
+    EXPECT_FALSE(coins.completed);
+    EXPECT_NEAR(coins.deathTime, 2.2, 1e-9);
+    // Every coin passed taken, but the level ends with one left ahead of the end.
+    marks.coins = {20};
+    auto all = Solver::ParseRun(trace, summary, &marks);
+    EXPECT_TRUE(all.completed);
+}
+
+TEST(SolverTest, FiguresSayInputsShortestGapAndNarrowestWindow) {
+    Input presses = {{1.0, 1.06}, {1.5, 1.56}, {2.4, 2.46}};
+    std::vector<Solver::Window> windows = {{0, false, 1.0, 0.9, 1.1}, {1, false, 1.5, 1.46, 1.52}};
+    auto f = Solver::FiguresOf(presses, windows);
+    EXPECT_EQ(f.inputs, 3u);
+    EXPECT_NEAR(f.shortestGap, 0.5, 1e-9);
+    EXPECT_NEAR(f.narrowest, 0.06, 1e-9);
+    EXPECT_EQ(Solver::FiguresOf({}, {}).shortestGap, 0);
+}
