@@ -446,7 +446,8 @@ bool CompileLevel(const std::string& text, const std::string& file, const PieceT
             }
             if (!moves.Open(triggerOpts, base, fail)) continue;
         } else if (IsTriggerKind(piece->kind)) {
-            if (!PlaceTrigger(*piece, triggerOpts, positional, base, fail)) continue;
+            if (!PlaceTrigger(*piece, triggerOpts, positional, out.BeatX(beat) + dx, base, fail))
+                continue;
         } else if (!positional.empty()) {
             fail("unexpected '" + positional.front() + "'");
             continue;

@@ -19,7 +19,8 @@ struct Diagnostic {
 
 // Portal: a portal with no options of its own (gravity, size, mirror, dual); ModePortal:
 // a vehicle-mode portal with its corridor; Teleport: a teleport entrance or exit with
-// its group; MoveTrigger, EffectTrigger, TransitionTrigger, Rotate: the trigger pieces
+// its group; MoveTrigger, EffectTrigger, TransitionTrigger, CameraTrigger, Rotate: the
+// trigger pieces
 // (Triggers.h); Item: a jump pad or ring; Speed: a speed changer; Pointer: a pointer
 // with its angle; CoinSlot: a secret coin (a plain marker when it has no template).
 enum class PieceKind {
@@ -32,6 +33,7 @@ enum class PieceKind {
     MoveTrigger,
     EffectTrigger,
     TransitionTrigger,
+    CameraTrigger,
     Rotate,
     Item,
     Speed,

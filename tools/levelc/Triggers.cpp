@@ -18,6 +18,83 @@ std::string Upper(std::string s) {
 const char* const kEffects[] = {"ENABLE",        "DISABLE", "BG_EFFECT_ON",
                                 "BG_EFFECT_OFF", "SHOW",    "HIDE"};
 
+// A camera trigger's option: its value, `fallback` when it is not given, and whether it is
+// a number in [low, high].
+bool CameraOption(const std::map<std::string, std::string>& options, const std::string& key,
+                  float fallback, float low, float high, float& out,
+                  const std::function<void(const std::string&)>& fail) {
+    auto it = options.find(key);
+    out = fallback;
+    if (it == options.end()) return true;
+    if (ParseNumber(it->second, out, 1e6) && out >= low && out <= high) return true;
+    fail("bad value for '" + key + "': '" + it->second + "' (" + Num(low) + " to " + Num(high) +
+         ")");
+    return false;
+}
+
+// "camera zoom size=S [t=S] [cx=U] [cy=U]": the view eases to half-height S, shifted by
+//   (cx, cy); "camera pin cx=U cy=U [t=S]": the camera slides to (the line's x + cx, cy)
+//   and stays; "camera release cx=U cy=U [t=S]": it slides there and follows again;
+//   "camera shake [t=S] [power=U]": it shakes in rounds of t seconds while the trigger
+//   is in view.
+bool PlaceCamera(const std::map<std::string, std::string>& options,
+                 const std::vector<std::string>& positional, float x, Placement& placement,
+                 const std::function<void(const std::string&)>& fail) {
+    const std::string what = positional.size() == 1 ? positional[0] : "";
+    auto has = [&](const char* key) { return options.count(key) > 0; };
+    auto refuse = [&](const char* key) {
+        if (!has(key)) return false;
+        fail("option '" + std::string(key) + "' does not apply to 'camera " + what + "'");
+        return true;
+    };
+    float t = 0, cx = 0, cy = 0;
+    const float far = 1000;
+    if (!CameraOption(options, "t", 1, 0, 60, t, fail) ||
+        !CameraOption(options, "cx", 0, -far, far, cx, fail) ||
+        !CameraOption(options, "cy", 0, -far, far, cy, fail))
+        return false;
+    if (what == "zoom") {
+        float size = 0;
+        if (!has("size")) {
+            fail("a camera zoom needs its view half-height: 'size=U'");
+            return false;
+        }
+        if (refuse("power") || !CameraOption(options, "size", 0, 1, 50, size, fail)) return false;
+        placement.componentsJson = R"([{"type":"CameraTrigger","mode":0,"param":{"duration":)" +
+                                   Num(t) + R"(,"magnitude":)" + Num(size) + R"(,"offset":[)" +
+                                   Num(cx) + "," + Num(cy) + "]}}]";
+        return true;
+    }
+    if (what == "pin" || what == "release") {
+        if (!has("cx") || !has("cy")) {
+            fail("a camera " + what +
+                 " needs the camera's place: 'cx=U' from the line's x and 'cy=U' its height");
+            return false;
+        }
+        if (refuse("size") || refuse("power")) return false;
+        placement.componentsJson = R"([{"type":"CameraTrigger","mode":1,"status":)" +
+                                   std::string(what == "pin" ? "0" : "1") + R"(,"staticPos":[)" +
+                                   Num(x + cx) + "," + Num(cy) + R"(,0],"easeSettings":{"Time":)" +
+                                   Num(t) + "}}]";
+        return true;
+    }
+    if (what == "shake") {
+        float power = 0;
+        if (refuse("size") || refuse("cx") || refuse("cy") ||
+            !CameraOption(options, "power", 0.1f, 0, 2, power, fail))
+            return false;
+        if (t <= 0) {
+            fail("a camera shake needs rounds longer than 0 s: 't=S'");
+            return false;
+        }
+        placement.componentsJson = R"([{"type":"CameraTrigger","mode":2,"duration":)" + Num(t) +
+                                   R"(,"magnitude":)" + Num(power) + "}]";
+        return true;
+    }
+    fail("a camera trigger needs what it does: zoom, pin, release or shake");
+    return false;
+}
+
 }  // namespace
 
 bool TriggerKindNamed(const std::string& word, PieceKind& kind) {
@@ -27,6 +104,8 @@ bool TriggerKindNamed(const std::string& word, PieceKind& kind) {
         kind = PieceKind::EffectTrigger;
     else if (word == "transition")
         kind = PieceKind::TransitionTrigger;
+    else if (word == "camera")
+        kind = PieceKind::CameraTrigger;
     else if (word == "rotate")
         kind = PieceKind::Rotate;
     else
@@ -36,20 +115,25 @@ bool TriggerKindNamed(const std::string& word, PieceKind& kind) {
 
 bool IsTriggerKind(PieceKind kind) {
     return kind == PieceKind::MoveTrigger || kind == PieceKind::EffectTrigger ||
-           kind == PieceKind::TransitionTrigger || kind == PieceKind::Rotate;
+           kind == PieceKind::TransitionTrigger || kind == PieceKind::CameraTrigger ||
+           kind == PieceKind::Rotate;
 }
 
 bool TriggerTakesOption(PieceKind kind, const std::string& key) {
     if (kind == PieceKind::MoveTrigger)
         return key == "axis" || key == "distance" || key == "t" || key == "n";
     if (kind == PieceKind::Rotate) return key == "speed";
+    if (kind == PieceKind::CameraTrigger)
+        return key == "size" || key == "t" || key == "cx" || key == "cy" || key == "power";
     return false;
 }
 
 bool PlaceTrigger(const Piece& piece, const std::map<std::string, std::string>& options,
-                  const std::vector<std::string>& positional, Placement& placement,
+                  const std::vector<std::string>& positional, float x, Placement& placement,
                   const std::function<void(const std::string&)>& fail) {
     switch (piece.kind) {
+        case PieceKind::CameraTrigger:
+            return PlaceCamera(options, positional, x, placement, fail);
         case PieceKind::EffectTrigger: {
             int effect = -1;
             if (positional.size() == 1)

@@ -1,6 +1,6 @@
 #pragma once
 // The trigger pieces of the level compiler: move triggers with the objects they move,
-// effect and transition triggers with their values, and spinning objects.
+// effect, transition and camera triggers with their values, and spinning objects.
 #include <functional>
 #include <map>
 #include <string>
@@ -16,10 +16,11 @@ bool IsTriggerKind(PieceKind kind);
 // The options a trigger piece of this kind takes besides dx and y.
 bool TriggerTakesOption(PieceKind kind, const std::string& key);
 
-// Completes an effect, transition or rotate placement from its value and options.
+// Completes an effect, transition, camera or rotate placement from its value and options;
+// `x` is the world x of its line (a camera pin's place is given from there).
 // Returns false after reporting through `fail`.
 bool PlaceTrigger(const Piece& piece, const std::map<std::string, std::string>& options,
-                  const std::vector<std::string>& positional, Placement& placement,
+                  const std::vector<std::string>& positional, float x, Placement& placement,
                   const std::function<void(const std::string&)>& fail);
 
 // Move triggers of one level source. A `move` line moves the objects placed by the next

@@ -74,6 +74,7 @@ void WallControl::Init() {
     float max = 0;
     for (auto* o : objs) max = std::max(max, o->transform().position().x);
     groupWalls.clear();
+    sliceWidth_ = width;
     int n = width > 0 ? static_cast<int>(std::ceil(max / width)) : 0;
     // Each object goes to the first group whose end is at or past it, in one pass.
     auto end = [this](int i) { return width * static_cast<float>(i + 1); };
@@ -112,9 +113,11 @@ void WallControl::Init() {
 
 template <class F>
 void WallControl::ForGroupsNear(float x, F&& f) {
-    if (groupWalls.empty() || !(width > 0)) return;
-    // Slices are `width` wide from 0: only these few can overlap the range.
-    float first = std::floor((x - width) / width), last = std::floor((x + width) / width);
+    if (groupWalls.empty() || !(width > 0) || !(sliceWidth_ > 0)) return;
+    // Slices are as wide as the view was when they were made, from 0; a zoom since then
+    // changes the range looked at, not where the slices lie.
+    float first = std::floor((x - width) / sliceWidth_),
+          last = std::floor((x + width) / sliceWidth_);
     int n = static_cast<int>(groupWalls.size());
     int lo = first < 0 ? 0 : first >= static_cast<float>(n) ? n : static_cast<int>(first);
     int hi = last < 0 ? -1 : last >= static_cast<float>(n - 1) ? n - 1 : static_cast<int>(last);

@@ -57,6 +57,7 @@ private:
     }
 
     float mapLength_ = 0;
+    float sliceWidth_ = 0;  // the view's width when the slices were made
     int positionHandler_ = 0, modeHandler_ = 0, wallNowHandler_ = 0, endMapHandler_ = 0;
     bool registered_ = false;
 };

@@ -1,6 +1,6 @@
 // The trigger pieces of the level compiler: move triggers linked by name to the objects
-// of the piece lines after them, effect and transition values, a spinner's speed, and
-// the errors they report with their lines.
+// of the piece lines after them, effect, transition and camera values, a spinner's speed,
+// and the errors they report with their lines.
 #include "PieceFixture.h"
 
 namespace {
@@ -9,12 +9,14 @@ class TriggerPiecesTest : public PieceTest::PieceFixture {
 protected:
     void SetUp() override {
         MakeRoot("levelc_trigger_test");
-        for (std::string n : {"End", "Block", "Move", "Effect", "Transition", "Spin", "Color"})
+        for (std::string n :
+             {"End", "Block", "Move", "Effect", "Transition", "Spin", "Color", "Camera"})
             Write("T/" + n + ".json", "{\"name\":\"" + n + "\"}");
         LoadPieces(
             "end T/End h=12\nblock T/Block\nmove T/Move h=12 kind=move\n"
             "effect T/Effect h=12 kind=effect\ntransition T/Transition h=12 kind=transition\n"
-            "rotate T/Spin kind=rotate\ncolor T/Color h=12 kind=color\n");
+            "rotate T/Spin kind=rotate\ncolor T/Color h=12 kind=color\n"
+            "camera T/Camera h=12 kind=camera\n");
     }
     static const nlohmann::json* Named(const nlohmann::json& map, const std::string& name) {
         for (auto& c : map)
@@ -68,6 +70,39 @@ TEST_F(TriggerPiecesTest, EffectTransitionAndRotateCarryTheirValues) {
     EXPECT_FALSE(map[5].contains("components"));
 }
 
+// A pin and a release place the camera from their own line's x; a zoom's shift is the
+// camera's own, wherever the rig is.
+TEST_F(TriggerPiecesTest, CameraTriggersCarryTheirZoomPinAndShake) {
+    nlohmann::json map;
+    ASSERT_TRUE(
+        Compile("2 camera zoom size=4 t=0.5 cx=2\n4 camera pin cx=3.5 cy=4 t=0.25 dx=1\n"
+                "6 camera release cx=9 cy=4\n8 camera shake t=0.3 power=0.2\n"
+                "9 camera zoom size=5.5\n",
+                &map))
+        << Errors();
+    auto& zoom = map[0]["components"][0];
+    EXPECT_EQ(zoom["type"], "CameraTrigger");
+    EXPECT_EQ(zoom["mode"], 0);
+    EXPECT_FLOAT_EQ(zoom["param"]["duration"].get<float>(), 0.5f);
+    EXPECT_FLOAT_EQ(zoom["param"]["magnitude"].get<float>(), 4);
+    EXPECT_EQ(zoom["param"]["offset"], nlohmann::json::parse("[2,0]"));
+    auto& pin = map[1]["components"][0];
+    EXPECT_EQ(pin["mode"], 1);
+    EXPECT_EQ(pin["status"], 0);
+    // Beat 4 at 120 bpm and 10 units a second is x 20; the line says dx=1.
+    EXPECT_EQ(pin["staticPos"], nlohmann::json::parse("[24.5,4,0]"));
+    EXPECT_FLOAT_EQ(pin["easeSettings"]["Time"].get<float>(), 0.25f);
+    auto& release = map[2]["components"][0];
+    EXPECT_EQ(release["status"], 1);
+    EXPECT_EQ(release["staticPos"], nlohmann::json::parse("[39,4,0]"));
+    EXPECT_FLOAT_EQ(release["easeSettings"]["Time"].get<float>(), 1);
+    auto& shake = map[3]["components"][0];
+    EXPECT_EQ(shake["mode"], 2);
+    EXPECT_FLOAT_EQ(shake["duration"].get<float>(), 0.3f);
+    EXPECT_FLOAT_EQ(shake["magnitude"].get<float>(), 0.2f);
+    EXPECT_FLOAT_EQ(map[4]["components"][0]["param"]["duration"].get<float>(), 1);
+}
+
 TEST_F(TriggerPiecesTest, BadTriggerLinesAreReportedWithTheirLine) {
     ExpectBadLines({
         {"4 move axis=x\n", 6, "a move trigger with no object"},
@@ -86,6 +121,17 @@ TEST_F(TriggerPiecesTest, BadTriggerLinesAreReportedWithTheirLine) {
         {"4 effect 6\n", 6, "needs its effect"},
         {"4 rotate speed=fast\n", 6, "bad value for 'speed'"},
         {"4 rotate 3\n", 6, "unexpected '3'"},
+        {"4 camera\n", 6, "zoom, pin, release or shake"},
+        {"4 camera tilt\n", 6, "zoom, pin, release or shake"},
+        {"4 camera zoom\n", 6, "needs its view half-height"},
+        {"4 camera zoom size=0\n", 6, "bad value for 'size'"},
+        {"4 camera zoom size=4 power=1\n", 6, "does not apply"},
+        {"4 camera pin cx=2\n", 6, "needs the camera's place"},
+        {"4 camera release cx=2 cy=4 t=-1\n", 6, "bad value for 't'"},
+        {"4 camera shake t=0\n", 6, "longer than 0"},
+        {"4 camera shake power=5\n", 6, "bad value for 'power'"},
+        {"4 camera shake cx=1\n", 6, "does not apply"},
+        {"4 camera zoom size=4 speed=2\n", 6, "does not apply"},
     });
 }
 

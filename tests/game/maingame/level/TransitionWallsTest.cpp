@@ -254,15 +254,17 @@ TEST_F(TransitionWallsTest, ARespawnRestoresTheWallsOfItsCheckpoint) {
 
 // Along a level of 3,000 objects only those near the camera are active, and every one
 // near it is.
-TEST_F(TransitionWallsTest, ALongLevelKeepsOnlyTheNearObjectsActive) {
-    std::vector<ObjControl*> objs;
-    for (int i = 0; i < 3000; ++i) objs.push_back(Add({0.5f * static_cast<float>(i), 0, 0}));
-    wall->Init();
+// Runs the camera from `from` along a long row of objects at blue speed: everything in
+// view is in play, nothing well behind is, nor (with `ahead`) anything well ahead; returns
+// the most in play at once. Without `ahead` only what comes in ahead of the camera and
+// what goes out well behind it is checked.
+int SweepKeepsOnlyTheNearObjects(WallControl* wall, const std::vector<ObjControl*>& objs,
+                                 float from = 0, bool ahead = true) {
     const double dt = 1.0 / 60;
     const float speed = 10.4f;
     int most = 0;
     for (int f = 0; f < 900; ++f) {
-        float c = static_cast<float>(f) * speed * static_cast<float>(dt);
+        float c = from + static_cast<float>(f) * speed * static_cast<float>(dt);
         wall->UpdatePosition({c, 0, 0});
         Engine::World::Get().Frame(dt);
         int active = 0;
@@ -270,16 +272,50 @@ TEST_F(TransitionWallsTest, ALongLevelKeepsOnlyTheNearObjectsActive) {
             float x = o->homePosition().x;
             bool on = o->gameObject()->activeSelf();
             active += on;
-            if (x - c >= wall->distanceIn) ASSERT_FALSE(on) << "ahead at " << x << ", camera " << c;
+            if (ahead && x - c >= wall->distanceIn) {
+                EXPECT_FALSE(on) << "ahead at " << x << ", camera " << c;
+                if (on) return most;
+            }
             // Behind by more than the exit point plus one exit's travel: gone.
-            if (c - x > wall->distanceOut - 3 + speed * 0.3f + 0.5f)
-                ASSERT_FALSE(on) << "behind at " << x << ", camera " << c;
-            if (x - c < wall->distanceIn && c - x <= wall->distanceOut - 3)
-                ASSERT_TRUE(on) << "in view at " << x << ", camera " << c;
+            if (c - x > wall->distanceOut - 3 + speed * 0.3f + 0.5f) {
+                EXPECT_FALSE(on) << "behind at " << x << ", camera " << c;
+                if (on) return most;
+            }
+            if (x - c < wall->distanceIn && c - x <= (ahead ? wall->distanceOut - 3 : 0)) {
+                EXPECT_TRUE(on) << "in view at " << x << ", camera " << c;
+                if (!on) return most;
+            }
         }
         most = std::max(most, active);
     }
-    EXPECT_LT(most, 60);
+    return most;
+}
+
+TEST_F(TransitionWallsTest, ALongLevelKeepsOnlyTheNearObjectsActive) {
+    std::vector<ObjControl*> objs;
+    for (int i = 0; i < 3000; ++i) objs.push_back(Add({0.5f * static_cast<float>(i), 0, 0}));
+    wall->Init();
+    EXPECT_LT(SweepKeepsOnlyTheNearObjects(wall, objs), 60);
+}
+
+// A zoom after the level is set up refits the view's width; the objects of every slice
+// still come and go with the camera, zoomed in or out. (Objects in play when the view
+// narrows stay, and those gone behind stay gone when it widens.)
+TEST_F(TransitionWallsTest, AZoomedViewStillBringsInEveryObject) {
+    std::vector<ObjControl*> objs;
+    for (int i = 0; i < 3000; ++i) objs.push_back(Add({0.5f * static_cast<float>(i), 0, 0}));
+    wall->Init();
+    const float initial = wall->width;
+    float from = 0;
+    for (float size : {4.5f, 7.0f}) {
+        SCOPED_TRACE(size);
+        // What a zoom's refit sets (the test world has no camera to measure).
+        wall->width = initial * size / 5.5f;
+        wall->distanceIn = wall->width / 2 + 0.5f;
+        wall->distanceOut = wall->width / 2;
+        SweepKeepsOnlyTheNearObjects(wall, objs, from, false);
+        from += 10.4f * 15;
+    }
 }
 
 }  // namespace
