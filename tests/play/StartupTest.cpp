@@ -1,3 +1,5 @@
+#include <nlohmann/json.hpp>
+
 #include "PlayHarness.h"
 
 using Play::PlayTest;
@@ -8,7 +10,14 @@ TEST_F(PlayTest, HelpAndBadArguments) {
     EXPECT_EQ(Game({"--no-such-option"}).exitCode, 2);
     // Levels that do not exist or have not shipped yet are bad arguments, not data errors.
     EXPECT_EQ(Game({"--level", "99", "--frames", "30"}).exitCode, 2);
-    EXPECT_EQ(Game({"--level", "5", "--frames", "30"}).exitCode, 2);
+    auto list = nlohmann::json::parse(
+        Play::ReadAll(std::filesystem::path(BR_PACKAGED_DATA) / "Datas" / "LevelData.json"));
+    for (const auto& record : list["leveldata"])
+        if (record.value("comingSoon", false)) {
+            const std::string level = std::to_string(record["id"].get<int>() + 1);
+            EXPECT_EQ(Game({"--level", level, "--frames", "30"}).exitCode, 2) << level;
+            break;
+        }
 }
 
 TEST_F(PlayTest, MissingDataFolderIsADataError) {
