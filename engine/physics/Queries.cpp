@@ -132,6 +132,42 @@ void PhysicsWorld::RemoveFromColumns(int id) {
     if (!found) drop(c.wide);
 }
 
+namespace {
+
+// A ray cut short at the nearest hit found so far, with the box around what is left of it.
+struct ClippedRay {
+    b2Vec2 p1, p2;
+    float maxFraction;
+    b2AABB segment;
+    explicit ClippedRay(const b2RayCastInput& input)
+        : p1(input.p1), p2(input.p2), maxFraction(input.maxFraction) {
+        Clip();
+    }
+    void Clip() {
+        b2Vec2 t = p1 + maxFraction * (p2 - p1);
+        segment.lowerBound = b2Min(p1, t);
+        segment.upperBound = b2Max(p1, t);
+    }
+    // Gives proxy `id` to the callback, as b2DynamicTree::RayCast does; false when the
+    // callback ends the walk.
+    template <class T>
+    bool Offer(T& callback, int32 id) {
+        b2RayCastInput sub;
+        sub.p1 = p1;
+        sub.p2 = p2;
+        sub.maxFraction = maxFraction;
+        float value = callback.RayCastCallback(sub, id);
+        if (value == 0.0f) return false;
+        if (value > 0.0f) {
+            maxFraction = value;
+            Clip();
+        }
+        return true;
+    }
+};
+
+}  // namespace
+
 template <class T>
 void PhysicsWorld::RayCastLevel(T& callback, const b2RayCastInput& input) {
     // b2DynamicTree::RayCast on the proxies of the columns the ray crosses: a leaf's fat box
@@ -139,18 +175,10 @@ void PhysicsWorld::RayCastLevel(T& callback, const b2RayCastInput& input) {
     // ray's line against the box, is left out: a fat box reaches a margin past its shape,
     // so a leaf it would turn away is one the callback finds no hit in either.
     const QueryIndex& level = queries_[kStillQueries];
-    b2Vec2 p1 = input.p1, p2 = input.p2;
-    float maxFraction = input.maxFraction;
-    b2AABB segment;
-    auto clip = [&] {
-        b2Vec2 t = p1 + maxFraction * (p2 - p1);
-        segment.lowerBound = b2Min(p1, t);
-        segment.upperBound = b2Max(p1, t);
-    };
-    clip();
+    ClippedRay ray(input);
     int64_t from, to;
-    if (!ColumnOf(segment.lowerBound.x, kColumnWidth, from) ||
-        !ColumnOf(segment.upperBound.x, kColumnWidth, to) || to - from > 4 * kWideColumns) {
+    if (!ColumnOf(ray.segment.lowerBound.x, kColumnWidth, from) ||
+        !ColumnOf(ray.segment.upperBound.x, kColumnWidth, to) || to - from > 4 * kWideColumns) {
         level.tree->RayCast(&callback, input);
         return;
     }
@@ -159,19 +187,7 @@ void PhysicsWorld::RayCastLevel(T& callback, const b2RayCastInput& input) {
     auto visit = [&](const ColumnEntry& e) {  // false: the callback ended the walk
         if (c.seen[static_cast<size_t>(e.id)] == walk) return true;
         c.seen[static_cast<size_t>(e.id)] = walk;
-        const b2AABB& box = e.box;
-        if (!b2TestOverlap(box, segment)) return true;
-        b2RayCastInput sub;
-        sub.p1 = p1;
-        sub.p2 = p2;
-        sub.maxFraction = maxFraction;
-        float value = callback.RayCastCallback(sub, e.id);
-        if (value == 0.0f) return false;
-        if (value > 0.0f) {
-            maxFraction = value;
-            clip();
-        }
-        return true;
+        return !b2TestOverlap(e.box, ray.segment) || ray.Offer(callback, e.id);
     };
     for (const ColumnEntry& e : c.wide)
         if (!visit(e)) return;
@@ -187,28 +203,12 @@ void PhysicsWorld::RayCastMoving(T& callback, const b2RayCastInput& input) {
     // against the box of the ray clipped so far costs less than a walk of their tree, and
     // finds what the walk would (the callback keeps the nearest, the oldest of equals).
     const QueryIndex& moving = queries_[kMovingQueries];
-    b2Vec2 p1 = input.p1, p2 = input.p2;
-    float maxFraction = input.maxFraction;
-    b2AABB segment;
-    auto clip = [&] {
-        b2Vec2 t = p1 + maxFraction * (p2 - p1);
-        segment.lowerBound = b2Min(p1, t);
-        segment.upperBound = b2Max(p1, t);
-    };
-    clip();
+    ClippedRay ray(input);
     for (size_t id = 0; id < moving.leaves.size(); ++id) {
         if (!moving.leaves[id].fixture) continue;
-        if (!b2TestOverlap(moving.tree->GetFatAABB(static_cast<int32>(id)), segment)) continue;
-        b2RayCastInput sub;
-        sub.p1 = p1;
-        sub.p2 = p2;
-        sub.maxFraction = maxFraction;
-        float value = callback.RayCastCallback(sub, static_cast<int32>(id));
-        if (value == 0.0f) return;
-        if (value > 0.0f) {
-            maxFraction = value;
-            clip();
-        }
+        const auto leaf = static_cast<int32>(id);
+        if (!b2TestOverlap(moving.tree->GetFatAABB(leaf), ray.segment)) continue;
+        if (!ray.Offer(callback, leaf)) return;
     }
 }
 
