@@ -480,10 +480,12 @@ RunResult ParseRun(const std::string& trace, const std::string& output, const Ma
     double start = -1;
     double missed = -1;  // where the first coin was passed untaken, from the start of play
     std::vector<int> inside(marks ? marks->rings.size() : 0, -1);  // index into r.rings
+    // The steps are read only where a coin or a ring asks for them.
+    const bool readSteps = marks && (marks->wantCoins || !marks->rings.empty());
     std::istringstream tin(trace);
     std::string line;
     while (std::getline(tin, line)) {
-        if (marks && line.compare(0, 8, "{\"step\":") == 0) {
+        if (readSteps && line.compare(0, 8, "{\"step\":") == 0) {
             double t, x, y;
             if (start < 0 || !Field(line, "\"t\":", t) || !Field(line, "\"x\":", x) ||
                 !Field(line, "\"y\":", y))

@@ -260,6 +260,27 @@ TEST_F(QueriesTest, QueriesFollowWhatMovesAndForgetWhatIsGone) {
     EXPECT_EQ(Physics2D::Raycast({-1, 9}, {0, -1}, 20).collider->name(), "Floor");
 }
 
+namespace {
+
+// A ray from `origin` along `dir` first hits the collider named `hit`, `dist` away.
+struct RayCase {
+    const char* what;
+    Vec2 origin, dir;
+    const char* hit;
+    float dist;
+};
+
+RaycastHit2D ExpectFirstHit(const RayCase& c, uint32_t mask = Layers::kAll) {
+    RaycastHit2D h = Physics2D::Raycast(c.origin, c.dir, 10, mask);
+    EXPECT_TRUE(h);
+    if (!h) return h;
+    EXPECT_EQ(h.collider->name(), c.hit);
+    EXPECT_NEAR(h.distance, c.dist, 1e-4f);
+    return h;
+}
+
+}  // namespace
+
 // Moving bodies and the resting level are searched apart; the first hit is the nearest
 // of both, and a start inside either wins over any hit.
 TEST_F(QueriesTest, FirstHitIsTheNearestOfMovingAndRestingColliders) {
@@ -267,13 +288,7 @@ TEST_F(QueriesTest, FirstHitIsTheNearestOfMovingAndRestingColliders) {
     Body(mover)->bodyType = RigidbodyType2D::Kinematic;
     mover->AddComponent<BoxCollider2D>();
     Step();
-    struct Case {
-        const char* what;
-        Vec2 origin, dir;
-        const char* hit;
-        float dist;
-    };
-    const Case cases[] = {
+    const RayCase cases[] = {
         {"moving body before the wall", {0, 1}, {1, 0}, "Mover", 1},
         {"wall before the moving body", {6, 1}, {-1, 0}, "Wall", 2},
         {"floor before the moving body", {1.5f, -3}, {0, 1}, "Floor", 2},
@@ -283,10 +298,8 @@ TEST_F(QueriesTest, FirstHitIsTheNearestOfMovingAndRestingColliders) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        RaycastHit2D h = Physics2D::Raycast(c.origin, c.dir, 10);
-        ASSERT_TRUE(h);
-        EXPECT_EQ(h.collider->name(), c.hit);
-        EXPECT_NEAR(h.distance, c.dist, 1e-4f);
+        RaycastHit2D h = ExpectFirstHit(c);
+        if (!h) continue;
         auto all = Physics2D::RaycastAll(c.origin, c.dir, 10);
         ASSERT_FALSE(all.empty());
         EXPECT_EQ(all.front().collider, h.collider);
@@ -317,13 +330,7 @@ TEST_F(QueriesTest, RaysAmongMovingCollidersFindTheNearestAndTheOldest) {
         o->AddComponent<BoxCollider2D>();
     }
     Step();
-    struct Case {
-        const char* what;
-        Vec2 origin, dir;
-        const char* hit;
-        float dist;
-    };
-    const Case cases[] = {
+    const RayCase cases[] = {
         {"leftwards from the open side", {-1, 5}, {-1, 0}, "Near", 1.5f},
         {"rightwards from the far side", {-9, 5}, {1, 0}, "Far", 1.5f},
         {"starting in two, the older", {-5, 5}, {1, 0}, "Middle", 0},
@@ -331,10 +338,7 @@ TEST_F(QueriesTest, RaysAmongMovingCollidersFindTheNearestAndTheOldest) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        RaycastHit2D h = Physics2D::Raycast(c.origin, c.dir, 10, ground);
-        ASSERT_TRUE(h);
-        EXPECT_EQ(h.collider->name(), c.hit);
-        EXPECT_NEAR(h.distance, c.dist, 1e-4f);
+        ExpectFirstHit(c, ground);
     }
 }
 

@@ -18,6 +18,7 @@ struct Log {
 
 class CubeScene : public CharacterScene {
 protected:
+    Engine::Collision2D RunningCubeTouchingASpike();
     // Runs for `seconds` from now with taps (press, release one frame later) at the
     // given times after the start; records jumps and landings.
     Log RunTaps(std::vector<double> taps, double seconds) {
@@ -223,12 +224,17 @@ static Engine::Collision2D Touching(Engine::GameObject* o) {
     return touch;
 }
 
-TEST_F(CubeScene, AHazardKillsOnlyBeforeTheLevelsEndAndOnlyOnce) {
+// A running cube on a floor with a spike ahead, and the contact the physics would report
+// when it runs into it.
+Engine::Collision2D CubeScene::RunningCubeTouchingASpike() {
     Floor(-5, 40);
     MakeCube({0, 0.5f, 0});
     StartRun();
-    auto* trap = Spike(30);
-    Engine::Collision2D touch = Touching(trap);
+    return Touching(Spike(30));
+}
+
+TEST_F(CubeScene, AHazardKillsOnlyBeforeTheLevelsEndAndOnlyOnce) {
+    Engine::Collision2D touch = RunningCubeTouchingASpike();
     int deaths = 0;
     EventsConfig::AddGameoverEvent([&] { ++deaths; });
 
@@ -237,11 +243,7 @@ TEST_F(CubeScene, AHazardKillsOnlyBeforeTheLevelsEndAndOnlyOnce) {
     EXPECT_EQ(deaths, 0);
 
     Restart();
-    Floor(-5, 40);
-    MakeCube({0, 0.5f, 0});
-    StartRun();
-    trap = Spike(30);
-    touch = Touching(trap);
+    touch = RunningCubeTouchingASpike();
     EventsConfig::AddGameoverEvent([&] { ++deaths; });
     sensor->OnCollisionEnter2D(touch);
     GameConfig::gameOver = false;  // even a new attempt's flag does not revive this sensor
@@ -253,11 +255,7 @@ TEST_F(CubeScene, AHazardKillsOnlyBeforeTheLevelsEndAndOnlyOnce) {
 // A respawned character held at its checkpoint while touching a hazard is not spared by
 // the hold: it dies as soon as play starts, since the contact stays.
 TEST_F(CubeScene, AHazardTouchedBeforePlayStartsKillsWhenItStarts) {
-    Floor(-5, 40);
-    MakeCube({0, 0.5f, 0});
-    StartRun();
-    auto* trap = Spike(30);
-    Engine::Collision2D touch = Touching(trap);
+    Engine::Collision2D touch = RunningCubeTouchingASpike();
     int deaths = 0;
     EventsConfig::AddGameoverEvent([&] { ++deaths; });
     GameConfig::gameOver = true;  // the respawn's hold
