@@ -77,17 +77,17 @@ inline void ForgetTheRun(const std::string& data, const fs::path& saveDir) {
     Engine::Settings::Open(saveDir.string());
 }
 
-// Start-up, the main menu, then level 1 until `playing()` says play has started (at most
-// ten seconds of frames each); false if it never does.
+// Start-up, the main menu, then level `level` (1 for the first) until `playing()` says play
+// has started (at most ten seconds of frames each); false if it never does.
 template <class Playing>
-bool OpenLevelOne(Playing playing) {
+bool OpenLevel(int level, Playing playing) {
     auto& world = Engine::World::Get();
     world.LoadSceneNow("PreLoader");
     bool opened = false;
     for (int f = 0; f < 600 && !opened; ++f) {
         if (Bontu::Config::GameLoader::startupDone() && world.sceneName() == "MainMenu") {
             opened = true;
-            Bontu::Model::GameManager::Instance().levelData.SetLevel(0);
+            Bontu::Model::GameManager::Instance().levelData.SetLevel(level - 1);
             Bontu::Config::GameConfig::checkpoint = false;
             Bontu::Utilities::GameScenesLoader::LoadMainGame(nullptr);
         }
@@ -95,6 +95,11 @@ bool OpenLevelOne(Playing playing) {
     }
     for (int f = 0; f < 600 && !playing(); ++f) world.Frame(1.0 / 60);
     return playing();
+}
+
+template <class Playing>
+bool OpenLevelOne(Playing playing) {
+    return OpenLevel(1, playing);
 }
 
 }  // namespace BenchLevel

@@ -1,6 +1,7 @@
 // Level 1 as the game runs it, at its own size and at 10 and 50 times its size (the map
-// repeated along x, made here): a whole-game fixed step while the replay plays it
-// (camera, moving ground, character, HUD), and the load plus unload of the map.
+// repeated along x, made here), and every shipped level whole: a whole-game fixed step
+// while the replay plays it (camera, moving ground, character, HUD), and the load plus
+// unload of the map.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -43,13 +44,13 @@ void ForgetTheRun(const std::string& data) {
     BenchLevel::ForgetTheRun(data, Temp("br_bench_level_save"));
 }
 
-// Frames of play until kPlaySteps fixed steps have run or the level is complete.
+// Frames of play until `maxSteps` fixed steps have run or the level is complete.
 __attribute__((noinline)) void Play(App::InputPlayer& player, const App::RunReport& report,
-                                    uint64_t step0) {
+                                    uint64_t step0, uint64_t maxSteps) {
     auto& world = Engine::World::Get();
     auto& clock = Engine::Time::detail::clock();
     double start = report.playStart();
-    while (clock.fixedStepCount - step0 < kPlaySteps) {
+    while (clock.fixedStepCount - step0 < maxSteps) {
         player.Advance(Engine::Time::time() + 1.0 / 60 - start, [start](const App::InputEvent& e) {
             Engine::Input::InjectKeyAt(Engine::Input::Key::Space, e.down, start + e.time);
         });
@@ -58,45 +59,52 @@ __attribute__((noinline)) void Play(App::InputPlayer& player, const App::RunRepo
     }
 }
 
-// Whole-game fixed steps of level 1 played by its replay, timed from the first frame of
-// play; the start-up and level load before it are not timed.
-void BM_LevelOneGameStep(benchmark::State& state) {
-    int times = static_cast<int>(state.range(0));
-    std::string data = DataFolder(times);
+// Whole-game fixed steps of level `level` from `data` played by its shipped replay, timed
+// from the first frame of play (the start-up and level load before it are not timed), for
+// at most `maxSteps` steps.
+void TimePlay(benchmark::State& state, const std::string& data, int level, uint64_t maxSteps) {
     ForgetTheRun(data);
-    auto replay = Engine::Resources::LoadText("Replays/level_1");
+    const std::string name = "Replays/level_" + std::to_string(level);
+    auto replay = Engine::Resources::LoadText(name);
     std::vector<App::InputEvent> events;
-    if (!replay || !App::ParseInputScript(*replay, "Replays/level_1", events, nullptr))
+    if (!replay || !App::ParseInputScript(*replay, name, events, nullptr))
         return state.SkipWithError("no replay");
     auto& clock = Engine::Time::detail::clock();
     double seconds = 0;
     int64_t steps = 0;
+    bool completed = true;
     for (auto _ : state) {
         ForgetTheRun(data);
         Engine::Random::Seed(1);
         auto report = std::make_unique<App::RunReport>();
         App::InputPlayer player(events);
         auto& world = Engine::World::Get();
-        BenchLevel::OpenLevelOne([&] { return report->playStarted(); });
+        BenchLevel::OpenLevel(level, [&] { return report->playStarted(); });
         world.Frame(1.0 / 60);  // the first frame of play
         uint64_t step0 = clock.fixedStepCount;
         auto t0 = std::chrono::steady_clock::now();
-        if (report->playStarted()) Play(player, *report, step0);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (report->playStarted()) Play(player, *report, step0, maxSteps);
+        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        seconds += took;
         steps += static_cast<int64_t>(clock.fixedStepCount - step0);
+        completed = completed && report->visit().completed;
         report.reset();
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        state.SetIterationTime(took);
         if (!Bontu::MainGame::LevelController::mainCharacter ||
             !Bontu::MainGame::LevelController::mainCharacter->gameObject())
             return state.SkipWithError("no character in play");
     }
+    if (maxSteps == UINT64_MAX && !completed) return state.SkipWithError("replay did not finish");
     double perStep = steps > 0 ? seconds / static_cast<double>(steps) : 0;
     state.counters["us_per_step"] = perStep * 1e6;
     state.counters["realtime_x"] = perStep > 0 ? Engine::Time::kFixedStep / perStep : 0;
     state.counters["steps"] = static_cast<double>(steps) / static_cast<double>(state.iterations());
     state.counters["objects"] = static_cast<double>(Engine::World::Get().objectCount());
     Engine::World::Get().Reset();
+}
+
+void BM_LevelOneGameStep(benchmark::State& state) {
+    TimePlay(state, DataFolder(static_cast<int>(state.range(0))), 1, kPlaySteps);
 }
 BENCHMARK(BM_LevelOneGameStep)
     ->Arg(1)
@@ -106,6 +114,17 @@ BENCHMARK(BM_LevelOneGameStep)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
+
+// Every shipped level played whole by its replay.
+void BM_ShippedLevelStep(benchmark::State& state) {
+    TimePlay(state, BR_PACKAGED_DATA, static_cast<int>(state.range(0)), UINT64_MAX);
+}
+BENCHMARK(BM_ShippedLevelStep)
+    ->DenseRange(1, 21)
+    ->ArgName("level")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
 
 // The map instantiated and made ready for its first step, then destroyed with what the
 // physics layer built for it.

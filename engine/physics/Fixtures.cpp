@@ -2,6 +2,7 @@
 // own) and the batched teardown of the level body.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -115,7 +116,13 @@ void PhysicsWorld::PurgeLevelBody() {
     // Box2D looks for each destroyed proxy in its buffer of proxies created or moved
     // since the last step; finding their pairs now empties it.
     const_cast<b2ContactManager&>(world_->GetContactManager()).FindNewContacts();
-    if (deadLevelFixtures_ <= kOneByOne) {
+    size_t fixtures = 0;
+    for (b2Fixture* f = levelBody_->GetFixtureList(); f; f = f->GetNext()) ++fixtures;
+    // Box2D finds a fixture to destroy by walking the body's list, so a few go one by
+    // one; when most of the body goes (a level torn down), building it again from the
+    // rest is linear. Building it again also remakes every kept proxy, which the next
+    // step pairs anew, so a handful of pieces leaving the view go one by one as well.
+    if (deadLevelFixtures_ <= kOneByOne || deadLevelFixtures_ * 2 <= fixtures) {
         std::vector<b2Fixture*> dead;
         for (b2Fixture* f = levelBody_->GetFixtureList(); f; f = f->GetNext())
             if (UserOf(f) == 0) dead.push_back(f);
@@ -298,6 +305,7 @@ void PhysicsWorld::UpdateCollider(int slot) {
         r.bodySlot = -1;
     }
     ColliderShape local = c.LocalShape();
+    if (FollowPose(r, local)) return;
     ColliderShape world;
     if (!PhysicsGeometry::TransformShape(local, PhysicsGeometry::WorldAffine(obj), world,
                                          problem)) {
@@ -366,10 +374,54 @@ void PhysicsWorld::UpdateCollider(int slot) {
         queryPosesStale_ = true;
     }
     BuildFixtures(r, slot, r.ownBody, shape);
+    r.builtLocal = std::move(local);
+    r.builtFrame = scale;
     if (!r.restCandidate) {
         r.restCandidate = true;
         restCandidates_.push_back({slot, r.id});
     }
+}
+
+bool PhysicsWorld::FollowPose(ColliderRec& r, const ColliderShape& local) {
+    Collider2D& c = *r.comp;
+    GameObject& obj = *c.gameObject();
+    bool resting = !r.moved && stepCount_ - r.lastMoved >= kRestSteps;
+    if (!r.ownBody || !r.built || r.fixtureBody != r.ownBody || r.merged || resting ||
+        r.builtTrigger != c.isTrigger || local.kind != ColliderShape::Kind::Polygon)
+        return false;
+    Vec2 s = PhysicsGeometry::LossyScale2(obj);
+    Affine2 scale;
+    scale.m00 = s.x;
+    scale.m11 = s.y;
+    if (!(scale == r.builtFrame) || !SameShape(local, r.builtLocal)) return false;
+    // The limits the full build checks, on the shape where it now stands.
+    Affine2 a = PhysicsGeometry::WorldAffine(obj);
+    Vec2 lo{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Vec2 hi = -lo;
+    for (Vec2 p : local.points) {
+        Vec2 w = a.Apply(p);
+        lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
+        hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
+    }
+    if (!(hi.x - lo.x <= kMaxColliderSize) || !(hi.y - lo.y <= kMaxColliderSize) ||
+        !WithinWorld({lo.x, lo.y, 0}) || !WithinWorld({hi.x, hi.y, 0}))
+        return false;
+    r.reported.clear();
+    r.lastMoved = r.moved ? stepCount_ : r.lastMoved;
+    r.moved = false;
+    Vec2 pos;
+    float angle;
+    PhysicsGeometry::WorldPose(obj, pos, angle);
+    if (r.ownBody->GetPosition().x != pos.x || r.ownBody->GetPosition().y != pos.y ||
+        r.ownBody->GetAngle() != angle) {
+        r.ownBody->SetTransform(B(pos), angle);
+        queryPosesStale_ = true;
+    }
+    if (!r.restCandidate) {
+        r.restCandidate = true;
+        restCandidates_.push_back({static_cast<int>(&r - colliders_.data()), r.id});
+    }
+    return true;
 }
 
 }  // namespace Engine::PhysicsImpl

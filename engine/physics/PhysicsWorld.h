@@ -289,6 +289,9 @@ private:
     void AddShapeFixtures(std::vector<b2Fixture*>& out, b2Body* body, const ColliderShape& s,
                           const b2FixtureDef& base);
     static bool SameShape(const ColliderShape& a, const ColliderShape& b);
+    // A resting-to-be piece of its own whose shape and scale are as built: its body takes
+    // the object's pose and its fixtures stay. False where a full update is needed.
+    bool FollowPose(ColliderRec& r, const ColliderShape& local);
     void BuildFixtures(ColliderRec& r, int slot, b2Body* body, const ColliderShape& s);
     void UpdateCollider(int slot);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "PhysicsFixture.h"
 
@@ -46,19 +47,23 @@ protected:
         EXPECT_EQ(r.log->exits, 0);
         EXPECT_EQ(r.log->enters, 1);
     }
+    // Slides along a floor whose top is y = 0: level all the way, pushed straight up.
+    void SlideOnFloor(Run& r, int steps) {
+        float rest = 0;
+        Slide(r, steps, [&](int i) {
+            float y = r.box->transform().position().y;
+            ASSERT_TRUE(y >= 0.5f - 0.006f && y <= 0.5f + kSkin) << y << " at step " << i;
+            if (i == 0) rest = y;
+            ASSERT_NEAR(y, rest, 1e-3f) << "step " << i;
+            for (Vec2 n : r.log->normals) ASSERT_NEAR(n.x, 0, 1e-4f) << "step " << i;
+        });
+    }
 };
 
 TEST_F(GhostTest, GhostFreeFloorOfBlocks) {
     for (int i = 0; i < 200; ++i) Block("Block", {i + 0.5f, -0.5f});
     Run r = Carried({1.5f, 0.5f}, 1);
-    float rest = 0;
-    Slide(r, 900, [&](int i) {
-        float y = r.box->transform().position().y;
-        ASSERT_TRUE(y >= 0.5f - 0.006f && y <= 0.5f + kSkin) << y << " at step " << i;
-        if (i == 0) rest = y;
-        ASSERT_NEAR(y, rest, 1e-3f) << "step " << i;
-        for (Vec2 n : r.log->normals) ASSERT_NEAR(n.x, 0, 1e-4f) << "step " << i;
-    });
+    SlideOnFloor(r, 900);
     EXPECT_GT(r.box->transform().position().x, 180.0f);
 }
 
@@ -102,22 +107,19 @@ TEST_F(GhostTest, GhostFreeJointOfFlatBlockAndSlope) {
 }
 
 TEST_F(GhostTest, GhostFreeAfterABlockSlidesIntoPlace) {
-    // A block of the row arrives late (an entrance animation) and rests: the row is
-    // smooth again once it has settled.
-    for (int i = 0; i < 40; ++i)
-        if (i != 20) Block("Block", {i + 0.5f, -0.5f});
-    auto* late = Block("Late", {20.5f, -3.5f});
-    for (int k = 1; k <= 6; ++k) {
-        late->transform().SetPosition({20.5f, -3.5f + k * 0.5f, 0});
-        Step();
+    // A block of the row arrives late (an entrance animation, with or without a pause on
+    // the way) and rests: the row is smooth again once it has settled.
+    for (int pause : {0, 1, 2, 3, 5}) {
+        SCOPED_TRACE("pause of " + std::to_string(pause) + " steps");
+        World::Get().Reset();
+        for (int i = 0; i < 40; ++i)
+            if (i != 20) Block("Block", {i + 0.5f, -0.5f});
+        auto* late = Block("Late", {20.5f, -3.5f});
+        for (int k = 1; k <= 6; ++k) {
+            late->transform().SetPosition({20.5f, -3.5f + k * 0.5f, 0});
+            Step(k == 3 ? pause + 1 : 1);
+        }
+        Run r = Carried({1.5f, 0.5f}, 1);
+        SlideOnFloor(r, 150);
     }
-    Run r = Carried({1.5f, 0.5f}, 1);
-    float rest = 0;
-    Slide(r, 150, [&](int i) {
-        float y = r.box->transform().position().y;
-        ASSERT_TRUE(y >= 0.5f - 0.006f && y <= 0.5f + kSkin) << y << " at step " << i;
-        if (i == 0) rest = y;
-        ASSERT_NEAR(y, rest, 1e-3f) << "step " << i;
-        for (Vec2 n : r.log->normals) ASSERT_NEAR(n.x, 0, 1e-4f) << "step " << i;
-    });
 }
