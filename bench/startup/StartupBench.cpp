@@ -92,27 +92,39 @@ BENCHMARK(BM_ColdStartToMainMenu)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 void BM_SecondStartToMainMenu(benchmark::State& state) { StartUp(state, true); }
 BENCHMARK(BM_SecondStartToMainMenu)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// From the main menu: opens "MainGame" with level 1 and runs until its first frame.
-bool OpenLevelOne() {
+// From the main menu: opens "MainGame" with level `level` (1 for the first) and runs until
+// its first frame.
+bool OpenLevel(int level = 1) {
     auto& world = Engine::World::Get();
-    Bontu::Model::GameManager::Instance().levelData.SetLevel(0);
+    Bontu::Model::GameManager::Instance().levelData.SetLevel(level - 1);
     Bontu::Config::GameConfig::checkpoint = false;
     if (!world.LoadSceneNow("MainGame")) return false;
     world.Frame(1.0 / 60);
     return Bontu::MainGame::LevelController::instance != nullptr;
 }
 
-void BM_LoadMainGameLevelOneToFirstFrame(benchmark::State& state) {
+// Every level that has a map, each to its first frame, its files read and parsed as on
+// the first time in a session.
+void BM_LoadMainGameToFirstFrame(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
     ForgetTheRun(false);
+    if (!Engine::Resources::FileExists("Maps/Map_" + std::to_string(level) + ".json"))
+        return state.SkipWithError("no map");
     if (RunToFirstMenuFrame() < 0) return state.SkipWithError("start-up failed");
     for (auto _ : state) {
-        if (!OpenLevelOne()) return state.SkipWithError("level 1 did not load");
+        if (!OpenLevel(level)) return state.SkipWithError("the level did not load");
         state.PauseTiming();
         Engine::World::Get().LoadSceneNow("MainMenu");
+        // As the first time in a session: the map and the level's templates read anew.
+        Engine::Resources::ClearCache();
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LoadMainGameLevelOneToFirstFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadMainGameToFirstFrame)
+    ->DenseRange(1, 21)
+    ->ArgName("level")
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(0.5);
 
 // The whole of level 1 played by its replay, drawing off; reports game seconds per
 // real second.
@@ -176,7 +188,7 @@ BENCHMARK(BM_PlayLevelOneByItsReplay)->Unit(benchmark::kMillisecond)->MinTime(2.
 void FrameOfPlay(benchmark::State& state, bool rasterise) {
     ForgetTheRun(false);
     RunToFirstMenuFrame();
-    OpenLevelOne();
+    OpenLevel();
     auto& world = Engine::World::Get();
     for (int f = 0; f < 90; ++f) world.Frame(1.0 / 60);  // into the level, before the first spike
     Engine::Draw::SetEnabled(true);

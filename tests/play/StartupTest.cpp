@@ -1,3 +1,5 @@
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "PlayHarness.h"
@@ -10,14 +12,24 @@ TEST_F(PlayTest, HelpAndBadArguments) {
     EXPECT_EQ(Game({"--no-such-option"}).exitCode, 2);
     // Levels that do not exist or have not shipped yet are bad arguments, not data errors.
     EXPECT_EQ(Game({"--level", "99", "--frames", "30"}).exitCode, 2);
-    auto list = nlohmann::json::parse(
-        Play::ReadAll(std::filesystem::path(BR_PACKAGED_DATA) / "Datas" / "LevelData.json"));
-    for (const auto& record : list["leveldata"])
-        if (record.value("comingSoon", false)) {
-            const std::string level = std::to_string(record["id"].get<int>() + 1);
-            EXPECT_EQ(Game({"--level", level, "--frames", "30"}).exitCode, 2) << level;
-            break;
-        }
+    // A copy of the data folder (hard links where it can) whose level list marks its last
+    // level coming soon.
+    namespace fs = std::filesystem;
+    const fs::path packaged(BR_PACKAGED_DATA), data = dir / "data";
+    std::error_code linked;
+    fs::copy(packaged, data, fs::copy_options::recursive | fs::copy_options::create_hard_links,
+             linked);
+    if (linked) {
+        fs::remove_all(data);
+        fs::copy(packaged, data, fs::copy_options::recursive);
+    }
+    fs::remove(data / "Datas" / "LevelData.json");
+    auto list = nlohmann::json::parse(Play::ReadAll(packaged / "Datas" / "LevelData.json"));
+    auto& last = list["leveldata"].back();
+    last["comingSoon"] = true;
+    std::ofstream(data / "Datas" / "LevelData.json") << list.dump();
+    const std::string level = std::to_string(last["id"].get<int>() + 1);
+    EXPECT_EQ(Game({"--data", data.string(), "--level", level, "--frames", "30"}).exitCode, 2);
 }
 
 TEST_F(PlayTest, MissingDataFolderIsADataError) {

@@ -32,7 +32,7 @@ TEST_F(GameLoaderTest, FirstStartWritesTheFiveRecordsFromTheConfiguration) {
     ASSERT_EQ(gm.levelData.leveldatas.size(), 21u);
     EXPECT_EQ(gm.levelData.leveldatas[0].name, "First Pulse");
     EXPECT_TRUE(gm.levelData.leveldatas[0].unlock);
-    EXPECT_TRUE(gm.levelData.leveldatas[20].comingSoon);
+    EXPECT_EQ(gm.levelData.leveldatas[20].name, "Zenith");
     EXPECT_FLOAT_EQ(gm.gameData.version, GameConfig::gameDataConfig->version);
     ASSERT_EQ(gm.gameData.starData.size(), 3u);
     EXPECT_EQ(gm.gameData.starData[0].name, "Total Jumps");
