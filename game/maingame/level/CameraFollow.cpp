@@ -135,7 +135,19 @@ void CameraFollow::LateUpdate() {
 }
 
 void CameraFollow::MoveRig() {
-    if (!follow) return;
+    if (!follow) {
+        // A pinned view still brings in what lies ahead: the level comes into place around
+        // where the following view would be, so what the character runs into (a release
+        // beyond the still frame) is there when it arrives.
+        Engine::GameObject* t = target.get();
+        if (pinned_ && !endGame && t && characterRun && characterRun->follow) {
+            Vec3 p = transform().position();
+            p.x = std::max(p.x, t->transform().position().x + offsetPos_X);
+            EventsConfig::UpdatePosition(p);
+        }
+        return;
+    }
+    pinned_ = false;
     if (!endGame) {
         remaiDistance = mapLength - transform().position().x;
         if (remaiDistance <= 0) {
@@ -218,6 +230,7 @@ void CameraFollow::StaticCamera(STATUS status, Vec3 targetPos, float time) {
         follow = true;
         return;
     }
+    pinned_ = true;
     if (status == STATUS::IN) follow = false;
     Vec3 to{targetPos.x, targetPos.y, transform().localPosition().z};
     // The animator outlives scenes: the completion checks the rig is still there.

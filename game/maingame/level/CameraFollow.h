@@ -69,6 +69,7 @@ private:
     float yVelocity = 0;
     float speedMoveCameraFixed = 3;
     bool followingX_ = false, followingY_ = false;  // axes tied to the target this frame
+    bool pinned_ = false;                           // held by a pin trigger, until it follows again
     int gameoverHandler_ = 0;
     Engine::Ref<Engine::Camera> camera_;  // the rig's drawing camera, found once
 };

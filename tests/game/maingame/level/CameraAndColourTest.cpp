@@ -3,7 +3,9 @@
 // and the templates the level runtime names in the asset registry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/core/Json.h"
 #include "engine/core/Resources.h"
@@ -15,6 +17,7 @@
 #include "game/config/GameConfig.h"
 #include "game/easing/Ease.h"
 #include "game/gameui/AttemptControl.h"
+#include "game/maingame/character/CharacterRun.h"
 #include "game/maingame/level/CameraControl.h"
 #include "game/maingame/level/CameraFollow.h"
 #include "game/maingame/level/CameraTrigger.h"
@@ -130,6 +133,37 @@ TEST_F(TimedChangesTest, PinTriggerMovesTheRigAndStopsFollowingUntilReleased) {
     EXPECT_FALSE(rig->follow);
     Run(1.2f);
     EXPECT_TRUE(rig->follow);
+}
+
+// While the view stands still the level keeps coming into place around where a following
+// view would be, so what lies beyond the still frame is there when the character arrives.
+TEST_F(TimedChangesTest, APinnedViewStillBringsInTheLevelAheadOfTheCharacter) {
+    MakeRig();
+    auto* runner = World::Get().CreateObject("Runner");
+    auto* run = runner->AddComponent<Bontu::MainGame::CharacterRun>();
+    run->SetEnabled(false);  // moved by hand here
+    run->follow = true;
+    rig->characterRun = run;
+    rig->target = runner;
+    rig->offsetPos_X = 3;
+    rig->follow = true;
+    std::vector<float> published;
+    EventsConfig::AddUpdatePositionEvent([&](Vec3 p) { published.push_back(p.x); });
+    auto* pin = MakeTrigger(CameraTrigger::CAMERA_TRIGGER_MODE::STATIC);
+    pin->status = STATUS::IN;
+    pin->staticPos = {3, 0, 0};
+    pin->easeSettings.Time = 0.1f;
+    pin->OnTriggerEnter2D(Body());
+    Run(0.5f);
+    ASSERT_FALSE(rig->follow);
+    for (float x : {1.0f, 6.0f, 12.0f}) {
+        runner->transform().SetPosition({x, 0, 0});
+        published.clear();
+        Run(1.0f / 60);
+        ASSERT_FALSE(published.empty()) << "nothing published with the character at " << x;
+        EXPECT_FLOAT_EQ(published.back(), std::max(3.0f, x + 3)) << x;
+        EXPECT_NEAR(rig->transform().position().x, 3, 1e-4f) << "the view itself stays";
+    }
 }
 
 TEST_F(TimedChangesTest, FadeTriggerCoversAndClearsTheView) {
