@@ -434,11 +434,11 @@ std::vector<Window> Windows(const BatchRunner& run, Input& presses, const Settin
     // Moving one event can move the windows of the others close by, so the events are
     // centred in time order, each measured (again) where one close by has moved since.
     // Events farther apart than that are measured and centred together, a wave at a time.
-    // Once the events stand still, every window is measured on the input as it stands,
-    // and those not within a step of their middle are centred again, until none moves (a
+    // Passes go on until no event moves; then every window is measured on the input as it
+    // stands, and those not within a step of their middle are centred on a further pass (a
     // few passes at most): a neighbour's move that shifts the middle by one step leaves an
     // event be.
-    constexpr int kPasses = 4;
+    constexpr int kPasses = 5;
     for (int pass = 0; centre && pass < kPasses; ++pass) {
         bool moved = false;
         std::vector<bool> centred(events.size(), false);
@@ -464,7 +464,9 @@ std::vector<Window> Windows(const BatchRunner& run, Input& presses, const Settin
             }
             while (first < events.size() && centred[first]) ++first;
         }
-        if (!moved) break;
+        if (moved) continue;
+        // Standing still as measured: measured again on the input as it stands, each
+        // event either stays or is centred on the next pass.
         measure();
         bool still = true;
         for (size_t i = 0; i < events.size() && still; ++i) {
