@@ -397,20 +397,6 @@ bool Centre(Input& p, Event e, const Measured& m, const Settings& s, int slack) 
     return true;
 }
 
-// Whether an event other than event i moved, from the input i was measured on to p, to
-// or from a time within `reach` seconds of i's: such a move can move i's window.
-bool MovedNear(const Input& p, const std::vector<Event>& events, size_t i, const Measured& m,
-               double reach) {
-    const double at = TimeOf(m.at, events[i]);
-    if (TimeOf(p, events[i]) != at) return true;
-    for (size_t j = 0; j < events.size(); ++j) {
-        const double was = TimeOf(m.at, events[j]), now = TimeOf(p, events[j]);
-        if (was != now && (std::fabs(was - at) <= reach || std::fabs(now - at) <= reach))
-            return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 std::vector<Window> Windows(const BatchRunner& run, Input& presses, const Settings& settings,
@@ -431,14 +417,13 @@ std::vector<Window> Windows(const BatchRunner& run, Input& presses, const Settin
         for (size_t i : which) done[i] = true;
     };
     if (!centre) measure();
-    // Moving one event can move the windows of the others close by, so the events are
-    // centred in time order, each measured (again) where one close by has moved since.
-    // Events farther apart than that are measured and centred together, a wave at a time.
-    // Passes go on until no event moves; then every window is measured on the input as it
-    // stands, and those not within a step of their middle are centred on a further pass (a
-    // few passes at most): a neighbour's move that shifts the middle by one step leaves an
-    // event be.
-    constexpr int kPasses = 5;
+    // Moving one event can move the windows of the others, so the events are centred in
+    // time order, pass after pass, each measured again on the input as it then stands,
+    // until a pass moves none: its windows are those of the final input. Events farther
+    // apart than a move can reach are measured and centred together, a wave at a time.
+    // Once each is in the middle of its window, a neighbour's move that shifts the middle
+    // by one step leaves it be: it stays within a step of the middle, and the passes end.
+    constexpr int kPasses = 4;
     for (int pass = 0; centre && pass < kPasses; ++pass) {
         bool moved = false;
         std::vector<bool> centred(events.size(), false);
@@ -453,8 +438,7 @@ std::vector<Window> Windows(const BatchRunner& run, Input& presses, const Settin
                 last = t;
             }
             for (size_t i : wave)
-                if (!done[i] || MovedNear(presses, events, i, measured[i], settings.influence))
-                    stale.push_back(i);
+                if (!done[i] || measured[i].at != presses) stale.push_back(i);
             MeasureAll(run, presses, events, stale, settings, goal, measured, done);
             for (size_t i : stale) done[i] = true;
             for (size_t i : wave) {
@@ -464,16 +448,7 @@ std::vector<Window> Windows(const BatchRunner& run, Input& presses, const Settin
             }
             while (first < events.size() && centred[first]) ++first;
         }
-        if (moved) continue;
-        // Standing still as measured: measured again on the input as it stands, each
-        // event either stays or is centred on the next pass.
-        measure();
-        bool still = true;
-        for (size_t i = 0; i < events.size() && still; ++i) {
-            Input p = presses;
-            still = !Centre(p, events[i], measured[i], settings, 1);
-        }
-        if (still) break;
+        if (!moved) break;
     }
     // The windows as the events now stand.
     measure();

@@ -77,9 +77,8 @@ struct Settings {
     // the platform it launches to and runs on to a wall).
     double ringReach = 4.0;
     int jobs = 1;  // runs the batch runner plays at once, for sizing its batches
-    // While presses are centred, an event's window is measured again only where another
-    // event within these seconds of it has moved; the windows returned are all measured
-    // on the final input.
+    // Events farther apart than these seconds are taken not to move each other's windows
+    // while they are centred, and are measured together.
     double influence = 1.5;
 };
 
