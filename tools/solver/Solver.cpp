@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include "app/InputScript.h"
 
@@ -282,60 +284,97 @@ struct Goal {
     bool Met(const RunResult& r) const { return r.completed && r.jumps == jumps; }
 };
 
-// Measures event e's window: the run of fixed steps around its own in which it still
-// meets the goal. Each side grows a few steps at a time; with the window measured before
-// (`before`), the first batch tries each side out to one step past that window's edge.
-Measured MeasureOne(const BatchRunner& run, const Input& p, Event e, const Settings& s,
-                    const Goal& goal, const Measured* before) {
-    const int k0 = StepOf(TimeOf(p, e), s.step);
-    constexpr int kChunk = 4;  // steps tried at once in each direction
+// Measures the windows of the events `which` on input p, all at once: the run of fixed
+// steps around each event's own in which it still meets the goal. The events are
+// independent of each other here (each is moved alone on p), so every batch holds the
+// next steps of every event still growing, and each side of each event grows one step at
+// a time while its steps meet the goal (a few at a time when few sides are left, to keep
+// the runner's jobs busy). With the window measured before (`before`, where done), the
+// first batch tries each side out to one step past that window's edge.
+void MeasureAll(const BatchRunner& run, const Input& p, const std::vector<Event>& events,
+                const std::vector<size_t>& which, const Settings& s, const Goal& goal,
+                std::vector<Measured>& measured, const std::vector<bool>& done) {
     struct Side {
         int sign;
         int reach = 0;  // steps out that meet the goal, all of them up to here
         bool open = true;
-        int want = kChunk;
+        int want = 0;  // steps to try next; 0: as many as keep the jobs busy
     };
-    Side sides[2] = {{-1}, {1}};
-    if (before) {
-        int first = StepOf(before->window.earliest, s.step) + 1;
-        int last = StepOf(before->window.latest, s.step);
-        sides[0].want = std::clamp(k0 - first + 1, 1, kFarthest);
-        sides[1].want = std::clamp(last - k0 + 1, 1, kFarthest);
+    struct Growing {
+        size_t index;
+        int k0;
+        Side sides[2] = {{-1}, {1}};
+    };
+    std::vector<Growing> growing;
+    for (size_t i : which) {
+        Growing g{i, StepOf(TimeOf(p, events[i]), s.step)};
+        if (done[i]) {
+            const Window& w = measured[i].window;
+            int first = StepOf(w.earliest, s.step) + 1;
+            int last = StepOf(w.latest, s.step);
+            g.sides[0].want = std::clamp(g.k0 - first + 1, 1, kFarthest);
+            g.sides[1].want = std::clamp(last - g.k0 + 1, 1, kFarthest);
+        }
+        growing.push_back(g);
     }
     auto active = [](const Side& side) { return side.open && side.reach < kFarthest; };
-    while (active(sides[0]) || active(sides[1])) {
+    for (;;) {
+        int sides = 0;
+        for (const auto& g : growing) sides += active(g.sides[0]) + active(g.sides[1]);
+        if (sides == 0) break;
+        const int chunk = std::max(1, (std::max(1, s.jobs) + sides - 1) / sides);
+        struct Try {
+            size_t growing;
+            int side, step;
+        };
         std::vector<Input> tries;
-        std::vector<int> steps;
-        for (Side& side : sides) {
-            if (!active(side)) continue;
-            for (int d = side.reach + 1; d <= std::min(side.reach + side.want, kFarthest); ++d) {
-                int k = k0 + side.sign * d;
-                Input q;
-                if (!Moved(p, e, InStep(k, s.step), s, q)) break;
-                tries.push_back(std::move(q));
-                steps.push_back(k);
+        std::vector<Try> owners;
+        for (size_t gi = 0; gi < growing.size(); ++gi) {
+            auto& g = growing[gi];
+            for (int si = 0; si < 2; ++si) {
+                Side& side = g.sides[si];
+                if (!active(side)) continue;
+                if (side.want == 0) side.want = chunk;
+                const int until = std::min(side.reach + side.want, kFarthest);
+                for (int d = side.reach + 1; d <= until; ++d) {
+                    int k = g.k0 + side.sign * d;
+                    Input q;
+                    if (!Moved(p, events[g.index], InStep(k, s.step), s, q)) break;
+                    tries.push_back(std::move(q));
+                    owners.push_back({gi, si, k});
+                }
             }
         }
         auto results = tries.empty() ? std::vector<RunResult>{} : run(tries);
         // Each direction grows while its steps meet the goal, one after the other.
-        for (Side& side : sides) {
-            if (!active(side)) continue;
-            const int until = std::min(side.reach + side.want, kFarthest);
-            for (int d = side.reach + 1; d <= until; ++d) {
-                auto it = std::find(steps.begin(), steps.end(), k0 + side.sign * d);
-                size_t at = static_cast<size_t>(it - steps.begin());
-                if (it == steps.end() || at >= results.size() || !goal.Met(results[at])) {
-                    side.open = false;
-                    break;
+        for (size_t gi = 0; gi < growing.size(); ++gi) {
+            auto& g = growing[gi];
+            for (int si = 0; si < 2; ++si) {
+                Side& side = g.sides[si];
+                if (!active(side)) continue;
+                const int until = std::min(side.reach + side.want, kFarthest);
+                for (int d = side.reach + 1; d <= until; ++d) {
+                    const int k = g.k0 + side.sign * d;
+                    auto it = std::find_if(owners.begin(), owners.end(), [&](const Try& t) {
+                        return t.growing == gi && t.side == si && t.step == k;
+                    });
+                    size_t at = static_cast<size_t>(it - owners.begin());
+                    if (it == owners.end() || at >= results.size() || !goal.Met(results[at])) {
+                        side.open = false;
+                        break;
+                    }
+                    side.reach = d;
                 }
-                side.reach = d;
+                side.want = 0;
             }
-            side.want = kChunk;
         }
     }
-    Window w{e.press, e.release, TimeOf(p, e), (k0 - sides[0].reach - 1) * s.step,
-             (k0 + sides[1].reach) * s.step};
-    return {w, sides[0].open, sides[1].open, p};
+    for (const auto& g : growing) {
+        const Event e = events[g.index];
+        Window w{e.press, e.release, TimeOf(p, e), (g.k0 - g.sides[0].reach - 1) * s.step,
+                 (g.k0 + g.sides[1].reach) * s.step};
+        measured[g.index] = {w, g.sides[0].open, g.sides[1].open, p};
+    }
 }
 
 // Moves event e to the middle step of its window unless it is within `slack` steps of
@@ -368,32 +407,53 @@ std::vector<Window> Windows(const BatchRunner& run, Input& presses, const Settin
     const auto events = Events(presses);
     std::vector<Measured> measured(events.size());
     std::vector<bool> done(events.size(), false);
-    // The game plays the same input the same way, so an event measured on the input as it
-    // stands now keeps its window.
-    auto measure = [&](size_t i) {
-        if (done[i] && measured[i].at == presses) return;
-        measured[i] =
-            MeasureOne(run, presses, events[i], settings, goal, done[i] ? &measured[i] : nullptr);
-        done[i] = true;
+    // Measures, all at once, the events not measured on the input as it stands: the game
+    // plays the same input the same way, so an event measured on it keeps its window.
+    auto measure = [&] {
+        std::vector<size_t> which;
+        for (size_t i = 0; i < events.size(); ++i)
+            if (!done[i] || measured[i].at != presses) which.push_back(i);
+        MeasureAll(run, presses, events, which, settings, goal, measured, done);
+        for (size_t i : which) done[i] = true;
     };
-    // Moving one event can move the windows of the others, so the events are centred
-    // again until none moves (a few passes at most). Once each is in the middle of its
-    // window, a neighbour's move that shifts the middle by one step leaves it be: it
-    // stays within a step of the middle, and the passes end.
+    if (!centre) measure();
+    // Moving one event can move the windows of the others, so the events are centred in
+    // time order, pass after pass, each measured again on the input as it then stands,
+    // until a pass moves none: its windows are those of the final input. Events farther
+    // apart than a move can reach are measured and centred together, a wave at a time.
+    // Once each is in the middle of its window, a neighbour's move that shifts the middle
+    // by one step leaves it be: it stays within a step of the middle, and the passes end.
     constexpr int kPasses = 4;
-    for (int pass = 0; pass < (centre ? kPasses : 1); ++pass) {
+    for (int pass = 0; centre && pass < kPasses; ++pass) {
         bool moved = false;
-        for (size_t i = 0; i < events.size(); ++i) {
-            measure(i);
-            if (centre && Centre(presses, events[i], measured[i], settings, pass == 0 ? 0 : 1))
-                moved = true;
+        std::vector<bool> centred(events.size(), false);
+        for (size_t first = 0; first < events.size();) {
+            std::vector<size_t> wave, stale;
+            double last = -1e9;
+            for (size_t i = first; i < events.size(); ++i) {
+                if (centred[i]) continue;
+                const double t = TimeOf(presses, events[i]);
+                if (t - last <= settings.influence) continue;  // waits for a later wave
+                wave.push_back(i);
+                last = t;
+            }
+            for (size_t i : wave)
+                if (!done[i] || measured[i].at != presses) stale.push_back(i);
+            MeasureAll(run, presses, events, stale, settings, goal, measured, done);
+            for (size_t i : stale) done[i] = true;
+            for (size_t i : wave) {
+                centred[i] = true;
+                if (Centre(presses, events[i], measured[i], settings, pass == 0 ? 0 : 1))
+                    moved = true;
+            }
+            while (first < events.size() && centred[first]) ++first;
         }
         if (!moved) break;
     }
     // The windows as the events now stand.
+    measure();
     std::vector<Window> out;
     for (size_t i = 0; i < events.size(); ++i) {
-        measure(i);
         measured[i].window.at = TimeOf(presses, events[i]);
         out.push_back(measured[i].window);
     }
@@ -475,53 +535,54 @@ constexpr double kInRing = 1.1;
 
 }  // namespace
 
-RunResult ParseRun(const std::string& trace, const std::string& output, const MapMarks* marks) {
-    RunResult r;
-    double start = -1;
-    double missed = -1;  // where the first coin was passed untaken, from the start of play
-    std::vector<int> inside(marks ? marks->rings.size() : 0, -1);  // index into r.rings
-    // The steps are read only where a coin or a ring asks for them.
-    const bool readSteps = marks && (marks->wantCoins || !marks->rings.empty());
-    std::istringstream tin(trace);
-    std::string line;
-    while (std::getline(tin, line)) {
-        if (readSteps && line.compare(0, 8, "{\"step\":") == 0) {
-            double t, x, y;
-            if (start < 0 || !Field(line, "\"t\":", t) || !Field(line, "\"x\":", x) ||
-                !Field(line, "\"y\":", y))
-                continue;
-            t -= start;
-            if (marks->wantCoins && missed < 0 &&
-                static_cast<size_t>(r.coins) < marks->coins.size() &&
-                x > marks->coins[static_cast<size_t>(r.coins)] + kPastCoin)
-                missed = t;
-            for (size_t i = 0; i < marks->rings.size(); ++i) {
-                const auto& ring = marks->rings[i];
-                bool in = std::fabs(x - ring.x) < kInRing && std::fabs(y - ring.y) < kInRing;
-                if (in && inside[i] < 0) {
-                    inside[i] = static_cast<int>(r.rings.size());
-                    r.rings.push_back({t, t});
-                } else if (in) {
-                    r.rings[static_cast<size_t>(inside[i])].second = t;
-                }
+TraceReader::TraceReader(const MapMarks* marks)
+    : marks_(marks),
+      inside_(marks ? marks->rings.size() : 0, -1),
+      // The steps are read only where a coin or a ring asks for them.
+      readSteps_(marks && (marks->wantCoins || !marks->rings.empty())) {}
+
+void TraceReader::Line(const std::string& line) {
+    RunResult& r = r_;
+    if (readSteps_ && line.compare(0, 8, "{\"step\":") == 0) {
+        double t, x, y;
+        if (start_ < 0 || !Field(line, "\"t\":", t) || !Field(line, "\"x\":", x) ||
+            !Field(line, "\"y\":", y))
+            return;
+        t -= start_;
+        if (marks_->wantCoins && missed_ < 0 &&
+            static_cast<size_t>(r.coins) < marks_->coins.size() &&
+            x > marks_->coins[static_cast<size_t>(r.coins)] + kPastCoin)
+            missed_ = t;
+        for (size_t i = 0; i < marks_->rings.size(); ++i) {
+            const auto& ring = marks_->rings[i];
+            bool in = std::fabs(x - ring.x) < kInRing && std::fabs(y - ring.y) < kInRing;
+            if (in && inside_[i] < 0) {
+                inside_[i] = static_cast<int>(r.rings.size());
+                r.rings.push_back({t, t});
+            } else if (in) {
+                r.rings[static_cast<size_t>(inside_[i])].second = t;
             }
-            continue;
         }
-        if (line.find("\"event\"") == std::string::npos) continue;
-        auto j = nlohmann::json::parse(line, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) continue;
-        std::string ev = j.value("event", "");
-        // Input times count from the first start of play; trace times from the launch.
-        if (ev == "start" && start < 0) start = j.value("t", 0.0);
-        if (ev == "death" && r.deathTime < 0)
-            r.deathTime = j.value("t", 0.0) - std::max(0.0, start);
-        if (ev == "coin") ++r.coins;
-        if (ev == "complete") {
-            r.completed = true;
-            if (r.endTime < 0) r.endTime = j.value("t", 0.0) - std::max(0.0, start);
-        }
+        return;
     }
+    if (line.find("\"event\"") == std::string::npos) return;
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (j.is_discarded() || !j.is_object()) return;
+    std::string ev = j.value("event", "");
+    // Input times count from the first start of play; trace times from the launch.
+    if (ev == "start" && start_ < 0) start_ = j.value("t", 0.0);
+    if (ev == "death" && r.deathTime < 0) r.deathTime = j.value("t", 0.0) - std::max(0.0, start_);
+    if (ev == "coin") ++r.coins;
+    if (ev == "complete") {
+        r.completed = true;
+        if (r.endTime < 0) r.endTime = j.value("t", 0.0) - std::max(0.0, start_);
+    }
+}
+
+RunResult TraceReader::Finish(const std::string& output, bool stopped) {
+    RunResult r = r_;
     std::istringstream oin(output);
+    std::string line;
     while (std::getline(oin, line)) {
         if (line.empty() || line[0] != '{') continue;
         auto j = nlohmann::json::parse(line, nullptr, false);
@@ -531,9 +592,15 @@ RunResult ParseRun(const std::string& trace, const std::string& output, const Ma
         r.jumps = j.value("jumps", 0);
         if (j.value("completed", false)) r.completed = true;
     }
+    double missed = missed_;
+    if (stopped && !r.ok && missed >= 0) {
+        // Stopped where it passed a coin untaken: it ended there as far as it matters.
+        r.ok = true;
+        r.completed = false;
+    }
     if (!r.ok) r.error = "the game printed no summary";
-    if (r.ok && marks && marks->wantCoins &&
-        (missed >= 0 || (r.completed && static_cast<size_t>(r.coins) < marks->coins.size()))) {
+    if (r.ok && marks_ && marks_->wantCoins &&
+        (missed >= 0 || (r.completed && static_cast<size_t>(r.coins) < marks_->coins.size()))) {
         // A coin passed by is as good as a death there for a run that must take them all.
         if (missed < 0) missed = r.endTime;
         r.completed = false;
@@ -546,6 +613,14 @@ RunResult ParseRun(const std::string& trace, const std::string& output, const Ma
         r.error = "the run ended without a death or the end of the level";
     }
     return r;
+}
+
+RunResult ParseRun(const std::string& trace, const std::string& output, const MapMarks* marks) {
+    TraceReader reader(marks);
+    std::istringstream tin(trace);
+    std::string line;
+    while (std::getline(tin, line)) reader.Line(line);
+    return reader.Finish(output);
 }
 
 namespace {
@@ -578,6 +653,35 @@ MapMarks ReadMarks(const std::string& mapJson) {
     CollectMarks(j, marks);
     std::sort(marks.coins.begin(), marks.coins.end());
     return marks;
+}
+
+BatchRunner Remembering(BatchRunner run) {
+    auto known = std::make_shared<std::unordered_map<std::string, RunResult>>();
+    return [run = std::move(run), known](const std::vector<Input>& batch) {
+        std::vector<std::string> keys;
+        std::vector<Input> fresh;
+        std::unordered_map<std::string, size_t> asked;  // each new input once in the batch
+        for (const auto& input : batch) {
+            keys.push_back(ReplayText(input, ""));
+            if (!known->count(keys.back()) && asked.emplace(keys.back(), fresh.size()).second)
+                fresh.push_back(input);
+        }
+        std::vector<RunResult> played = fresh.empty() ? std::vector<RunResult>{} : run(fresh);
+        std::vector<RunResult> out;
+        for (const auto& key : keys) {
+            auto it = asked.find(key);
+            if (it == asked.end()) {
+                out.push_back(known->at(key));
+            } else if (it->second < played.size()) {
+                // A run the game failed to play is not kept: it may play the next time.
+                if (played[it->second].ok) known->emplace(key, played[it->second]);
+                out.push_back(played[it->second]);
+            } else {
+                out.push_back({});
+            }
+        }
+        return out;
+    };
 }
 
 Figures FiguresOf(const Input& presses, const std::vector<Window>& windows) {

@@ -56,6 +56,10 @@ MapMarks ReadMarks(const std::string& mapJson);
 // Plays a batch of inputs and returns one result per input, in order.
 using BatchRunner = std::function<std::vector<RunResult>(const std::vector<Input>&)>;
 
+// A runner that plays each distinct input once: the game plays the same input the same
+// way, so the result of an input played before (or twice in one batch) is reused.
+BatchRunner Remembering(BatchRunner run);
+
 struct Settings {
     double tap = 0.06;    // seconds a tap is held
     double gap = 0.05;    // least seconds from one input event (down or up) to the next
@@ -72,6 +76,10 @@ struct Settings {
     // before it is tried too: a ring missed can kill long after (the character falls past
     // the platform it launches to and runs on to a wall).
     double ringReach = 4.0;
+    int jobs = 1;  // runs the batch runner plays at once, for sizing its batches
+    // Events farther apart than these seconds are taken not to move each other's windows
+    // while they are centred, and are measured together.
+    double influence = 1.5;
 };
 
 struct Outcome {
@@ -130,9 +138,30 @@ std::string ReplayText(const Input& presses, const std::string& header);
 bool ParseReplay(const std::string& text, const std::string& source, Input& out,
                  std::string* error);
 
-// Reads the end of a run from its trace text and the summary line of its output. With
-// marks, the times inside each ring are read off the steps, and when the marks want every
-// coin, a run that passes a coin without taking it counts as dying there.
+// Reads a run's trace a line at a time, as the game writes it: its death, its end, the
+// coins it takes and the times inside each ring. When the marks want every coin, a run
+// that passes a coin without taking it counts as dying there.
+class TraceReader {
+public:
+    explicit TraceReader(const MapMarks* marks = nullptr);
+    void Line(const std::string& line);
+    // The run has passed a coin untaken that the marks want: however it goes on, it fails
+    // there, and it may be stopped.
+    bool Failed() const { return missed_ >= 0; }
+    // The result, with the summary line of the run's output; `stopped`: the run was
+    // stopped once it had failed, before it printed a summary.
+    RunResult Finish(const std::string& output, bool stopped = false);
+
+private:
+    const MapMarks* marks_;
+    RunResult r_;
+    double start_ = -1;        // the first start of play, in trace time
+    double missed_ = -1;       // where the first coin was passed untaken, from the start of play
+    std::vector<int> inside_;  // for each ring, its entry in r_.rings while inside, or -1
+    bool readSteps_;
+};
+
+// Reads the end of a run from its trace text and the summary line of its output.
 RunResult ParseRun(const std::string& trace, const std::string& output,
                    const MapMarks* marks = nullptr);
 

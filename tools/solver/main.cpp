@@ -11,6 +11,7 @@
 // "Replays/level_N.txt" must complete it, "Replays/coins_N.txt" complete it taking every
 // coin; it fails with the level and the per cent reached.
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
@@ -92,22 +94,48 @@ pid_t Spawn(const Config& c, const fs::path& input, const fs::path& trace, const
     return pid;
 }
 
+// One run of a batch while it plays: its trace is read as the game writes it.
+struct Slot {
+    pid_t pid = -1;
+    size_t index = 0;
+    fs::path dir;
+    std::unique_ptr<Solver::TraceReader> reader;
+    FILE* trace = nullptr;
+    std::string partial;   // the trace's last line, not yet ended
+    bool stopped = false;  // killed once its trace showed it had failed
+    // Reads what the game has written of the trace since the last time.
+    void Read() {
+        if (!trace) trace = std::fopen((dir / "trace.jsonl").c_str(), "r");
+        if (!trace) return;
+        char buf[1 << 16];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, trace)) > 0) {
+            partial.append(buf, n);
+            size_t from = 0;
+            for (size_t end; (end = partial.find('\n', from)) != std::string::npos; from = end + 1)
+                reader->Line(partial.substr(from, end - from));
+            partial.erase(0, from);
+        }
+        std::clearerr(trace);
+    }
+};
+
 std::vector<Solver::RunResult> RunBatch(const Config& c, const std::vector<Solver::Input>& batch) {
     std::vector<Solver::RunResult> results(batch.size());
     size_t next = 0;
-    struct Slot {
-        pid_t pid;
-        size_t index;
-    };
     std::vector<Slot> running;
+    // A run that must take every coin fails where it passes one untaken: it is read while
+    // it plays and stopped there, as a death stops the others.
+    const bool watch = c.marks.wantCoins;
     // One folder per run, removed once read: a slow run never shares its files with a later one.
     auto dir = [&](size_t i) { return c.work / ("run" + std::to_string(i)); };
-    auto finish = [&](const Slot& s) {
-        auto d = dir(s.index);
-        results[s.index] =
-            Solver::ParseRun(ReadAll(d / "trace.jsonl"), ReadAll(d / "out.txt"), &c.marks);
+    auto finish = [&](Slot& s) {
+        s.Read();
+        if (!s.partial.empty()) s.reader->Line(s.partial);
+        if (s.trace) std::fclose(s.trace);
+        results[s.index] = s.reader->Finish(ReadAll(s.dir / "out.txt"), s.stopped);
         std::error_code ec;
-        fs::remove_all(d, ec);
+        fs::remove_all(s.dir, ec);
     };
     while (next < batch.size() || !running.empty()) {
         while (next < batch.size() && static_cast<int>(running.size()) < c.jobs) {
@@ -120,13 +148,30 @@ std::vector<Solver::RunResult> RunBatch(const Config& c, const std::vector<Solve
             if (pid < 0) {
                 results[next].error = "cannot start " + c.game;
             } else {
-                running.push_back({pid, next});
+                Slot slot;
+                slot.pid = pid;
+                slot.index = next;
+                slot.dir = d;
+                slot.reader = std::make_unique<Solver::TraceReader>(&c.marks);
+                running.push_back(std::move(slot));
             }
             ++next;
         }
         if (running.empty()) break;
         int status = 0;
-        pid_t done = waitpid(-1, &status, 0);
+        pid_t done = waitpid(-1, &status, watch ? WNOHANG : 0);
+        if (done == 0) {
+            for (auto& s : running) {
+                if (s.stopped) continue;
+                s.Read();
+                if (s.reader->Failed()) {
+                    kill(s.pid, SIGKILL);
+                    s.stopped = true;
+                }
+            }
+            usleep(2000);
+            continue;
+        }
         if (done < 0) {
             if (errno == EINTR) continue;
             for (auto& s : running) results[s.index].error = "lost track of a run of " + c.game;
@@ -306,6 +351,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "solver: %d batches, %d runs\n", batches, runs);
         return r;
     };
+    // Every run is played once: searching and centring come back to inputs played before.
+    const Solver::BatchRunner remembered = Solver::Remembering(runner);
+    settings.jobs = c.jobs;
     const auto began = std::chrono::steady_clock::now();
     auto seconds = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
@@ -342,13 +390,13 @@ int main(int argc, char** argv) {
             fs::remove_all(c.work);
             return 1;
         }
-        auto windows = Solver::Windows(runner, presses, settings, false);
+        auto windows = Solver::Windows(remembered, presses, settings, false);
         int narrow = Report(windows, c.minWindow);
         PrintFigures(c.level, presses, windows);
         fs::remove_all(c.work);
         return narrow > 0 || close >= 0 ? 1 : 0;
     }
-    auto outcome = Solver::Solve(runner, settings);
+    auto outcome = Solver::Solve(remembered, settings);
     if (!outcome.solved) {
         fs::remove_all(c.work);
         std::fprintf(stderr,
@@ -357,9 +405,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("solver: level %d solved with %zu presses in %d runs (%.0f s); centring them\n",
-                c.level, outcome.presses.size(), outcome.runs, seconds());
+                c.level, outcome.presses.size(), runs, seconds());
     const int searchRuns = runs;
-    auto windows = Solver::Windows(runner, outcome.presses, settings, true);
+    auto windows = Solver::Windows(remembered, outcome.presses, settings, true);
     fs::remove_all(c.work);
     if (windows.empty() && !outcome.presses.empty()) {
         std::fprintf(stderr, "solver: the replay found stopped completing level %d\n", c.level);

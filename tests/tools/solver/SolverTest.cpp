@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 
 #include "Solver.h"
 
@@ -153,7 +154,8 @@ ShipCourse Corridor() {
 
 // The window of event `index` (two per press) measured by trying every step around it
 // directly on the course: the answer the solver's measure must give.
-std::pair<double, double> WindowByScan(const ShipCourse& course, const Input& presses, int index,
+template <class Played>
+std::pair<double, double> WindowByScan(const Played& course, const Input& presses, int index,
                                        const Solver::Settings& s) {
     const size_t i = static_cast<size_t>(index / 2);
     const bool up = index % 2 == 1;
@@ -370,6 +372,79 @@ TEST(SolverTest, CentresEachEventInItsWindowAndReportsTheWindows) {
     EXPECT_EQ(again, presses);
 }
 
+TEST(SolverTest, CentringEndsWithEveryWindowMeasuredOnTheFinalInput) {
+    // The second press must act 3.0 to 3.2 s after the first, farther off than the
+    // centring looks for moves that shift a window: centring either press shifts the
+    // other's window all the same, and the windows returned are those of the final input.
+    struct Pair {
+        Solver::RunResult Play(const Input& p) const {
+            auto acts = [](double t) { return Solver::StepOf(t, kStep) * kStep; };
+            Solver::RunResult r;
+            r.ok = true;
+            r.completed = p.size() == 2 && acts(p[0].down) > 1.5 + 1e-9 &&
+                          acts(p[0].down) <= 1.7 + 1e-9 &&
+                          acts(p[1].down) - acts(p[0].down) > 3.0 + 1e-9 &&
+                          acts(p[1].down) - acts(p[0].down) <= 3.2 + 1e-9;
+            if (!r.completed) r.deathTime = 2;
+            return r;
+        }
+    } course;
+    Solver::Settings s;
+    ASSERT_LT(s.influence, 3.0);
+    Input presses = {{1.70, 1.76}, {4.90, 4.96}};  // both at the late edge
+    ASSERT_TRUE(course.Play(presses).completed);
+    auto windows =
+        Solver::Windows(RunnerOf([&](const Input& p) { return course.Play(p); }), presses, s, true);
+    ASSERT_TRUE(course.Play(presses).completed);
+    ASSERT_EQ(windows.size(), 4u);
+    for (int e = 0; e < 4; ++e) {
+        SCOPED_TRACE(e);
+        const auto& w = windows[static_cast<size_t>(e)];
+        auto [earliest, latest] = WindowByScan(course, presses, e, s);
+        EXPECT_NEAR(w.earliest, earliest, 1e-9);
+        EXPECT_NEAR(w.latest, latest, 1e-9);
+        if (e % 2 == 0) {
+            EXPECT_LE(std::fabs(w.at - (w.earliest + w.latest) / 2), 1.5 * kStep + 1e-9);
+        }
+    }
+    // The first press can move no more than the second allows: centred, it leaves the
+    // second room on both sides.
+    EXPECT_GT(windows[0].width(), 2 * kStep);
+    EXPECT_GT(windows[2].width(), 2 * kStep);
+}
+
+TEST(SolverTest, RemembersEachInputPlayedAndPlaysAgainOneTheGameFailedToRun) {
+    std::vector<Input> asked;
+    bool failing = true;  // the two-press input does not run the first time
+    auto runner = Solver::Remembering([&](const std::vector<Input>& batch) {
+        std::vector<Solver::RunResult> out;
+        for (const auto& in : batch) {
+            asked.push_back(in);
+            Solver::RunResult r;
+            r.ok = !(failing && in.size() == 2);
+            r.completed = in.size() == 1;
+            r.deathTime = r.completed ? -1 : 2.5;
+            out.push_back(r);
+        }
+        return out;
+    });
+    const Input one = {{1.0, 1.1}}, two = {{1.0, 1.1}, {2.0, 2.1}};
+    auto first = runner({one, two, one});
+    EXPECT_EQ(asked, (std::vector<Input>{one, two}));
+    ASSERT_EQ(first.size(), 3u);
+    EXPECT_TRUE(first[0].completed && first[2].completed);
+    EXPECT_FALSE(first[1].ok);
+    asked.clear();
+    failing = false;
+    // The game reads times to the millisecond: the same input to it is not played again.
+    auto second = runner({{{1.0004, 1.1}}, two});
+    EXPECT_EQ(asked, (std::vector<Input>{two}));
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_TRUE(second[0].completed);
+    EXPECT_TRUE(second[1].ok);
+    EXPECT_NEAR(second[1].deathTime, 2.5, 1e-9);
+}
+
 TEST(SolverTest, WindowsCountOnlyRunsWithTheJumpsOfTheInput) {
     // A jump made on landing while the input is still held: the release must come
     // before 1.4 s, though holding on to 1.6 s still completes the level.
@@ -499,6 +574,23 @@ TEST(SolverTest, ReadsCoinsAndRingsOffTheMapAndTheSteps) {
     EXPECT_TRUE(coins.ok);
     EXPECT_FALSE(coins.completed);
     EXPECT_NEAR(coins.deathTime, 2.2, 1e-9);
+    // Read as it is written, the run fails where it passes the coin, and stopped there
+    // (no summary printed) it ends there; stopped before, it tells nothing.
+    Solver::TraceReader reader(&marks);
+    std::istringstream lines(trace);
+    std::string at;
+    while (!reader.Failed() && std::getline(lines, at)) {
+        if (at.find("\"x\":25.00") != std::string::npos)
+            EXPECT_FALSE(Solver::TraceReader(reader).Finish("", true).ok);
+        reader.Line(at);
+    }
+    ASSERT_TRUE(reader.Failed());
+    EXPECT_NE(at.find("\"x\":32.00"), std::string::npos);
+    auto stopped = reader.Finish("", true);
+    EXPECT_TRUE(stopped.ok);
+    EXPECT_FALSE(stopped.completed);
+    EXPECT_NEAR(stopped.deathTime, 2.2, 1e-9);
+    EXPECT_FALSE(reader.Finish("", false).ok);  // a run that broke off is no result
     // Every coin passed taken, but the level ends with one left ahead of the end.
     marks.coins = {20};
     auto all = Solver::ParseRun(trace, summary, &marks);
