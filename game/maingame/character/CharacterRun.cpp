@@ -1,5 +1,6 @@
 #include "game/maingame/character/CharacterRun.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -15,6 +16,12 @@
 #include "game/maingame/level/WallControl.h"
 
 namespace Bontu::MainGame {
+
+namespace {
+// How far ahead of its centre the wall probe reaches at the least (the full-size wave's
+// reach).
+constexpr float kMinWallReach = 0.05f;
+}  // namespace
 
 BR_REGISTER_COMPONENT(Bontu::MainGame::CharacterRun)
 
@@ -127,8 +134,10 @@ bool CharacterRun::HasHeadWallPoint() {
     CharacterControlBase* character;
     if (!FindProbeParts(collider, character)) return false;
     auto b = collider->bounds();
-    auto hit = Engine::Physics2D::Raycast(b.center, GetRightVector(), b.extents.x - 0.2f,
-                                          character->groundMask);
+    // The probe reaches a little ahead of the centre even for a body narrower than the
+    // margin (the small wave): one that reached nowhere would let it run through walls.
+    float reach = std::max(b.extents.x - 0.2f, kMinWallReach);
+    auto hit = Engine::Physics2D::Raycast(b.center, GetRightVector(), reach, character->groundMask);
     return hit && !hit.collider->isTrigger && hit.normal.y == 0.0f;
 }
 

@@ -100,4 +100,17 @@ TEST_F(WaveScene, TheTrailFollowsTheWaveInThePlayersColour) {
     EXPECT_LT(trail->positionCount(), before + static_cast<int>(trail->time / kFrame) + 2);
 }
 
+TEST_F(WaveScene, RunningIntoAWallKillsItAtEitherSize) {
+    for (float size : {1.0f, 0.6f}) {
+        Restart();
+        Ready(1);
+        wave->character->SetSize(size);
+        // A wall from the floor up, ahead of the wave as it slides along the floor.
+        Block(6, 2, {1, 4});
+        Seconds(1);
+        EXPECT_TRUE(GameConfig::gameOver) << "size " << size;
+        EXPECT_LT(wave->transform().position().x, 6) << "size " << size;
+    }
+}
+
 }  // namespace CharacterTest
