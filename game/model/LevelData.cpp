@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/Json.h"
 #include "game/config/GameConfig.h"
 #include "game/model/GameManager.h"
 #include "game/model/SaturatingAdd.h"
@@ -40,9 +41,24 @@ void LevelData::Repair() {
             if (g.id == id) return true;
         return false;
     };
+    bool refreshed = false;
     for (size_t i = 0; i < leveldatas.size(); ++i) {
         auto& saved = leveldatas[i];
         const auto& configured = levels[i];
+        // A level's own facts (title, start mode, look, whether it has shipped) are the
+        // game's: a save made before a level shipped must not keep it hidden or stale.
+        // The player's results in it are kept.
+        leveldata facts = configured;
+        facts.id = saved.id;
+        facts.totalAttempt = saved.totalAttempt;
+        facts.totalJump = saved.totalJump;
+        facts.normalMode = saved.normalMode;
+        facts.practiceMode = saved.practiceMode;
+        facts.coin = saved.coin;
+        if (Engine::Json::ToJson(facts) != Engine::Json::ToJson(saved)) {
+            saved = std::move(facts);
+            refreshed = true;
+        }
         std::string where = "leveldatas[" + std::to_string(i) + "].";
         auto reset = [&](const char* field, int& value, int to, const char* why) {
             repaired(where + field + " " + std::to_string(value) + " " + why + "; set to " +
@@ -71,7 +87,7 @@ void LevelData::Repair() {
         repaired("currentLevel " + std::to_string(currentLevel) + " is not a level; set to 0");
         currentLevel = 0;
     }
-    if (repaired.any()) Save();
+    if (repaired.any() || refreshed) Save();
 }
 
 leveldata* LevelData::GetLevel() {

@@ -98,6 +98,26 @@ TEST_F(DamagedSaveTest, OutOfRangeIndicesAreRepairedToTheirDefaultsAndSaved) {
         {"starting group that does not exist", "PLAYER_DATA",
          [](json& j) { j["leveldatas"][11]["characterId"] = 42; },
          [](const json& j) { EXPECT_EQ(j["leveldatas"][11]["characterId"], 4); }},
+        {"a save made before a level shipped: its facts are the game's, its results kept",
+         "PLAYER_DATA",
+         [](json& j) {
+             auto& level = j["leveldatas"][0];
+             level["comingSoon"] = true;
+             level["unlock"] = false;
+             level["name"] = "Untitled";
+             level["difficulty"] = "Demon";
+             level["normalMode"] = 37;
+             level["coin"] = 2;
+         },
+         [](const json& j) {
+             const auto& level = j["leveldatas"][0];
+             EXPECT_FALSE(level["comingSoon"].get<bool>());
+             EXPECT_TRUE(level["unlock"].get<bool>());
+             EXPECT_EQ(level["name"], "First Pulse");
+             EXPECT_EQ(level["difficulty"], "Easy");
+             EXPECT_EQ(level["normalMode"], 37);
+             EXPECT_EQ(level["coin"], 2);
+         }},
         {"per cents outside 0..100 and negative counters", "PLAYER_DATA",
          [](json& j) {
              j["leveldatas"][0]["normalMode"] = 250;
