@@ -69,7 +69,10 @@ CharacterControlBase* ChangeCharaterPortal::ApllyCharacter(CharacterControlBase&
     Engine::Destroy(character.gameObject());
     next->SetDirection();
     if (auto* ground = MainGame::GroundControl::instance) ground->UpdateGround(groundFix, false);
-    if (groundFix.lock_y) LevelController::UpdateFixedCamera(groundFix.fixedPosition);
+    // A closed corridor holds the camera; so does a twin in play, which keeps both halves
+    // of the mirrored pair in view whatever the band.
+    if (groundFix.lock_y || LevelController::cloneCharacter)
+        LevelController::UpdateFixedCamera(groundFix.fixedPosition);
     if (auto& level = Config::GameConfig::levesldata) level->groundFix = groundFix;
     return next;
 }

@@ -275,6 +275,8 @@ TEST_F(PortalScene, ATwinMadeByAModePortalKeepsItsOwnGravity) {
     EXPECT_EQ(twin->character->GetSign(), -1);
     EXPECT_EQ(Main()->character->GetSign(), 1);
     EXPECT_NE(twin->character, Main()->character);
+    // An open band frees the camera for one character, but a pair stays held in view.
+    EXPECT_EQ(rig->fixedHeight(), std::optional<float>(2.5f));
     Seconds(0.3);
     EXPECT_FALSE(GameConfig::gameOver);
     EXPECT_NEAR(twin->transform().position().y, 5.5f, 0.05f);
@@ -286,6 +288,7 @@ TEST_F(PortalScene, ATwinMadeByAModePortalKeepsItsOwnGravity) {
     EXPECT_EQ(Twin(), twin);
     EXPECT_EQ(Main()->character->GetSign(), 1);
     EXPECT_EQ(twin->character->GetSign(), -1);
+    EXPECT_EQ(rig->fixedHeight(), std::optional<float>(2.5f));
 }
 
 }  // namespace PortalTest
