@@ -62,7 +62,8 @@ __attribute__((noinline)) void Play(App::InputPlayer& player, const App::RunRepo
 // Whole-game fixed steps of level `level` from `data` played by its shipped replay, timed
 // from the first frame of play (the start-up and level load before it are not timed), for
 // at most `maxSteps` steps.
-void TimePlay(benchmark::State& state, const std::string& data, int level, uint64_t maxSteps) {
+void TimePlay(benchmark::State& state, const std::string& data, int level, uint64_t maxSteps,
+              bool wholeLevel = false) {
     ForgetTheRun(data);
     const std::string name = "Replays/level_" + std::to_string(level);
     auto replay = Engine::Resources::LoadText(name);
@@ -94,7 +95,7 @@ void TimePlay(benchmark::State& state, const std::string& data, int level, uint6
             !Bontu::MainGame::LevelController::mainCharacter->gameObject())
             return state.SkipWithError("no character in play");
     }
-    if (maxSteps == UINT64_MAX && !completed) return state.SkipWithError("replay did not finish");
+    if (wholeLevel && !completed) return state.SkipWithError("the replay did not complete it");
     double perStep = steps > 0 ? seconds / static_cast<double>(steps) : 0;
     state.counters["us_per_step"] = perStep * 1e6;
     state.counters["realtime_x"] = perStep > 0 ? Engine::Time::kFixedStep / perStep : 0;
@@ -115,9 +116,13 @@ BENCHMARK(BM_LevelOneGameStep)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 
-// Every shipped level played whole by its replay.
+// Every shipped level played whole by its replay, fed here by key events at the replay's
+// times; run one level at a time (--benchmark_filter=.../level:N/), as a level whose
+// replay this harness does not complete is reported and can leave its state to the next.
 void BM_ShippedLevelStep(benchmark::State& state) {
-    TimePlay(state, BR_PACKAGED_DATA, static_cast<int>(state.range(0)), UINT64_MAX);
+    // Ten minutes of play at most: a replay that no longer completes its level would
+    // otherwise retry for ever.
+    TimePlay(state, BR_PACKAGED_DATA, static_cast<int>(state.range(0)), 30000, true);
 }
 BENCHMARK(BM_ShippedLevelStep)
     ->DenseRange(1, 21)
