@@ -21,16 +21,8 @@ protected:
     std::filesystem::path Data() {
         const std::filesystem::path packaged = BR_PACKAGED_DATA;
         const auto data = dir / "data";
-        // Linked where the folders share a disk (the game refuses links that lead out of
-        // its data folder, not files with two names), copied otherwise.
         namespace fs = std::filesystem;
-        std::error_code ec;
-        fs::copy(packaged, data, fs::copy_options::recursive | fs::copy_options::create_hard_links,
-                 ec);
-        if (ec) {
-            fs::remove_all(data);
-            fs::copy(packaged, data, fs::copy_options::recursive);
-        }
+        Play::CopyPackagedData(data);
         fs::remove(data / "Datas" / "CharacterConfig.json");
         auto config = nlohmann::json::parse(ReadAll(packaged / "Datas" / "CharacterConfig.json"));
         for (auto& g : config["characterGroups"])

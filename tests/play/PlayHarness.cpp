@@ -56,6 +56,17 @@ std::vector<std::string> CourseNames() {
     return names;
 }
 
+void CopyPackagedData(const std::filesystem::path& dest) {
+    namespace fs = std::filesystem;
+    std::error_code linked;
+    fs::copy(BR_PACKAGED_DATA, dest,
+             fs::copy_options::recursive | fs::copy_options::create_hard_links, linked);
+    if (linked) {
+        fs::remove_all(dest);
+        fs::copy(BR_PACKAGED_DATA, dest, fs::copy_options::recursive);
+    }
+}
+
 void PlayTest::SetUp() {
     auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir = std::filesystem::temp_directory_path() /

@@ -22,6 +22,11 @@ struct RunResult {
 // The whole text of a file ("" when it cannot be read).
 std::string ReadAll(const std::filesystem::path& file);
 
+// A copy of the packaged data folder at `dest`, to change a file of it: hard links where
+// the folders share a disk (the game refuses links that lead out of its data folder, not
+// files with two names), copied otherwise.
+void CopyPackagedData(const std::filesystem::path& dest);
+
 // The lines of a play trace (--trace), each one JSON object.
 std::vector<nlohmann::json> TraceLines(const std::string& file);
 

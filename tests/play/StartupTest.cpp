@@ -12,17 +12,10 @@ TEST_F(PlayTest, HelpAndBadArguments) {
     EXPECT_EQ(Game({"--no-such-option"}).exitCode, 2);
     // Levels that do not exist or have not shipped yet are bad arguments, not data errors.
     EXPECT_EQ(Game({"--level", "99", "--frames", "30"}).exitCode, 2);
-    // A copy of the data folder (hard links where it can) whose level list marks its last
-    // level coming soon.
+    // A copy of the data folder whose level list marks its last level coming soon.
     namespace fs = std::filesystem;
     const fs::path packaged(BR_PACKAGED_DATA), data = dir / "data";
-    std::error_code linked;
-    fs::copy(packaged, data, fs::copy_options::recursive | fs::copy_options::create_hard_links,
-             linked);
-    if (linked) {
-        fs::remove_all(data);
-        fs::copy(packaged, data, fs::copy_options::recursive);
-    }
+    Play::CopyPackagedData(data);
     fs::remove(data / "Datas" / "LevelData.json");
     auto list = nlohmann::json::parse(Play::ReadAll(packaged / "Datas" / "LevelData.json"));
     auto& last = list["leveldata"].back();
