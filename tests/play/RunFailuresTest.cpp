@@ -47,13 +47,7 @@ protected:
     // A data folder that shares the packaged files (hard links) and may differ in some.
     fs::path DataCopy() {
         fs::path copy = dir / "data";
-        std::error_code ec;
-        fs::copy(BR_PACKAGED_DATA, copy,
-                 fs::copy_options::recursive | fs::copy_options::create_hard_links, ec);
-        if (ec) {
-            fs::remove_all(copy);
-            fs::copy(BR_PACKAGED_DATA, copy, fs::copy_options::recursive);
-        }
+        Play::CopyPackagedData(copy);
         return copy;
     }
     // Replaces a file of the copy (never the linked original) with `text`.
