@@ -20,8 +20,14 @@ void detail::SetWait(TaskState* s, std::coroutine_handle<> h, WaitKind kind, dou
     auto& clk = Time::detail::clock();
     s->current = h;
     s->kind = kind;
-    s->stamp = kind == WaitKind::FixedStep ? clk.fixedStepCount : clk.frameCount;
-    s->until = kind == WaitKind::RealSeconds ? clk.unscaledTime + seconds : Time::time() + seconds;
+    bool fixed = kind == WaitKind::FixedStep || kind == WaitKind::FixedSeconds;
+    s->stamp = fixed ? clk.fixedStepCount : clk.frameCount;
+    if (kind == WaitKind::RealSeconds)
+        s->until = clk.unscaledTime + seconds;
+    else if (kind == WaitKind::FixedSeconds)
+        s->until = clk.fixedTime + seconds;
+    else
+        s->until = Time::time() + seconds;
     s->condition = std::move(condition);
 }
 

@@ -72,7 +72,16 @@ private:
     Handle handle_;
 };
 
-enum class WaitKind { None, NextFrame, EndOfFrame, FixedStep, GameSeconds, RealSeconds, Condition };
+enum class WaitKind {
+    None,
+    NextFrame,
+    EndOfFrame,
+    FixedStep,
+    FixedSeconds,
+    GameSeconds,
+    RealSeconds,
+    Condition
+};
 
 // Bookkeeping of one started task; owned by the World's scheduler.
 struct TaskState {
@@ -112,6 +121,10 @@ inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 0, {}}; }
 inline WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
 inline WaitAwaiter FixedStep() { return {WaitKind::FixedStep, 0, {}}; }
 inline WaitAwaiter Seconds(double s) { return {WaitKind::GameSeconds, s, {}}; }
+// Game seconds on the fixed-step clock: resumes in the first fixed step whose time is at
+// least s after the last fixed step's, so what it starts happens on the same step whatever
+// the frame length.
+inline WaitAwaiter FixedSeconds(double s) { return {WaitKind::FixedSeconds, s, {}}; }
 inline WaitAwaiter RealSeconds(double s) { return {WaitKind::RealSeconds, s, {}}; }
 inline WaitAwaiter Until(std::function<bool()> cond) {
     return {WaitKind::Condition, 0, std::move(cond)};

@@ -560,6 +560,10 @@ void World::ResumeTasks(WaitKind stage) {
             case WaitKind::FixedStep:
                 due = stage == WaitKind::FixedStep && t->stamp < clk.fixedStepCount;
                 break;
+            case WaitKind::FixedSeconds:
+                due = stage == WaitKind::FixedStep && t->stamp < clk.fixedStepCount &&
+                      clk.fixedTime >= t->until - 1e-9;
+                break;
             case WaitKind::EndOfFrame:
                 due = stage == WaitKind::EndOfFrame;
                 break;

@@ -47,8 +47,8 @@ std::vector<ShippedReplay> ShippedReplays() {
 class ShippedReplayTest : public PlayTest, public ::testing::WithParamInterface<ShippedReplay> {};
 
 // The play of a trace from its first start: every fixed step's character state and every
-// event with its time from that start. What the camera does is left out: it follows the
-// character frame by frame, so the frame length shows in it.
+// event with its time from that start. What is drawn frame by frame is left out: the
+// camera following the character, and the cube's turn (its drawn body, not its collider).
 std::vector<std::string> PlayFromStart(const std::string& file) {
     std::ifstream in(file);
     std::vector<std::string> out;
@@ -60,7 +60,7 @@ std::vector<std::string> PlayFromStart(const std::string& file) {
         std::string ev = j.value("event", "");
         if (ev == "start" && start < 0) start = j.value("t", 0.0);
         if (start < 0 || ev == "scene" || ev == "complete") continue;
-        for (const char* k : {"step", "percent", "camx", "camy"}) j.erase(k);
+        for (const char* k : {"step", "percent", "camx", "camy", "angle"}) j.erase(k);
         if (j.contains("t")) {
             char t[32];
             std::snprintf(t, sizeof t, "%.4f", j["t"].get<double>() - start);
@@ -120,25 +120,48 @@ INSTANTIATE_TEST_SUITE_P(Shipped, ShippedReplayTest, ::testing::ValuesIn(Shipped
                              return fs::path(info.param.file).stem().string();
                          });
 
-TEST_F(PlayTest, AScriptedRunPlaysTheSameStepsAtAnyFrameLength) {
+class FrameLengthTest : public PlayTest {
+protected:
+    // Plays the same run at 1/60 and 1/144 s frames and expects the same steps and events.
+    void ExpectSameStepsAtBothFrameLengths(std::vector<std::string> args, const char* mustHold);
+};
+
+void FrameLengthTest::ExpectSameStepsAtBothFrameLengths(std::vector<std::string> args,
+                                                        const char* mustHold) {
+    std::vector<std::vector<std::string>> plays;
+    for (const char* dt : {"0.0166666667", "0.0069444444"}) {
+        std::string trace = (dir / (std::string("trace-") + dt + ".jsonl")).string();
+        std::vector<std::string> a = args;
+        a.insert(a.end(), {"--option", "Auto_Retry=off", "--quit-on-end", "--frame-dt", dt,
+                           "--trace", trace});
+        ASSERT_EQ(Game(a, true).exitCode, 0) << dt;
+        plays.push_back(PlayFromStart(trace));
+    }
+    const auto& pa = plays[0];
+    const auto& pb = plays[1];
+    ASSERT_GT(pa.size(), 50u);
+    EXPECT_NE(std::find_if(pa.begin(), pa.end(),
+                           [&](const std::string& l) { return l.find(mustHold) != l.npos; }),
+              pa.end())
+        << "the run has no " << mustHold;
+    // The end of a level is seen on a frame, a few steps after the one that reaches it.
+    size_t n = std::min(pa.size(), pb.size());
+    EXPECT_LE(std::max(pa.size(), pb.size()) - n, 4u);
+    for (size_t i = 0; i < n; ++i) ASSERT_EQ(pa[i], pb[i]) << "line " << i;
+}
+
+TEST_F(FrameLengthTest, AScriptedRunPlaysTheSameStepsAtAnyFrameLength) {
     // Taps off the fixed-step grid, a held press and a death.
     std::string input = WriteFile("taps.txt",
                                   "0.013 down\n0.071 up\n1.207 down\n1.299 up\n2.2031 down\n"
                                   "2.2401 up\n3.05 down\n3.61 up\n");
-    std::string a = (dir / "a.jsonl").string(), b = (dir / "b.jsonl").string();
-    auto ra = Game({"--level", "1", "--input", input, "--option", "Auto_Retry=off", "--quit-on-end",
-                    "--frame-dt", "0.0166666667", "--trace", a},
-                   true);
-    auto rb = Game({"--level", "1", "--input", input, "--option", "Auto_Retry=off", "--quit-on-end",
-                    "--frame-dt", "0.0069444444", "--trace", b},
-                   true);
-    ASSERT_EQ(ra.exitCode, 0);
-    ASSERT_EQ(rb.exitCode, 0);
-    auto pa = PlayFromStart(a), pb = PlayFromStart(b);
-    ASSERT_GT(pa.size(), 50u);
-    EXPECT_NE(std::find_if(pa.begin(), pa.end(),
-                           [](const std::string& l) { return l.find("\"jump\"") != l.npos; }),
-              pa.end());
-    ASSERT_EQ(pa.size(), pb.size());
-    for (size_t i = 0; i < pa.size(); ++i) ASSERT_EQ(pa[i], pb[i]) << "line " << i;
+    ExpectSameStepsAtBothFrameLengths({"--level", "1", "--input", input}, "\"jump\"");
+}
+
+TEST_F(FrameLengthTest, APointerDashPlaysTheSameStepsAtAnyFrameLength) {
+    // The items course dashes along green and magenta pointers: the dash's start, its
+    // end on release or landing and the turn of gravity after it fall on fixed steps.
+    ExpectSameStepsAtBothFrameLengths({"--data", Play::CourseData("items").string(), "--level", "1",
+                                       "--input", Play::CourseReplay("items").string()},
+                                      "\"jump\"");
 }

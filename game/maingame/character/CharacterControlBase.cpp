@@ -1,5 +1,6 @@
 #include "game/maingame/character/CharacterControlBase.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Layers.h"
@@ -16,7 +17,6 @@
 #include "game/config/CharacterModels.h"
 #include "game/config/EventsConfig.h"
 #include "game/config/GameConfig.h"
-#include "game/easing/EaseObject.h"
 #include "game/maingame/character/Avatar.h"
 #include "game/maingame/character/CharacterInput.h"
 #include "game/maingame/character/CharacterManager.h"
@@ -240,18 +240,19 @@ void CharacterControlBase::SetSpeed(float speed) {
 }
 
 void CharacterControlBase::ScaleVelocity(std::function<void()> callback) {
-    GetRigidbody();
     float s = GravitySign();
-    Vec2 start{0, -10 * s}, end{0, 10 * s};
-    Engine::Ref<Engine::Rigidbody2D> body2d = rb;
-    auto ease = Easing::EaseObject::Create(Easing::EaseSettings(
-        0.2f, Easing::EaseData::defaultValue, Easing::EaseCompleteMode::remove));
-    ease->SetOnUpdate([body2d, start, end](Easing::EaseObject& e) {
-        if (auto* b = body2d.get()) b->SetVelocity(Vec2::Lerp(start, end, e.Progress()));
-    });
-    ease->SetOnComplete([callback](Easing::EaseObject&) {
-        if (callback) callback();
-    });
+    StartCoroutine(SwingVelocity({0, -10 * s}, {0, 10 * s}, std::move(callback)));
+}
+
+Engine::Task CharacterControlBase::SwingVelocity(Vec2 start, Vec2 end, std::function<void()> done) {
+    constexpr double kSwing = 0.2;
+    const double begin = Engine::Time::fixedTime();
+    for (double p = 0; p < 1;) {
+        co_await Engine::Wait::FixedStep();
+        p = std::min(1.0, (Engine::Time::fixedTime() - begin) / kSwing + 1e-9);
+        if (auto* b = GetRigidbody()) b->SetVelocity(Vec2::Lerp(start, end, static_cast<float>(p)));
+    }
+    if (done) done();
 }
 
 // ---- gravity and size ----
@@ -342,7 +343,7 @@ CharacterControlBase* CharacterControlBase::Clone() {
 // ---- pointer dash ----
 
 Engine::Task CharacterControlBase::StartPointer(float angle, bool sign) {
-    co_await Engine::Wait::Seconds(0.03);
+    co_await Engine::Wait::FixedSeconds(0.03);
     auto* body2d = GetRigidbody();
     pointerConstraints_ = body2d ? body2d->constraints : Engine::RigidbodyConstraints2D::None;
     pointerSign_ = sign;

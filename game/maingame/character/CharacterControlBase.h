@@ -75,7 +75,8 @@ public:
     Engine::Vec3 GetVelocity() const;
     void LockPosition();
     virtual void SetSpeed(float speed);
-    // The gravity portal's 0.2-second velocity swing toward the new floor.
+    // The gravity portal's 0.2-second velocity swing toward the new floor, set on every
+    // fixed step so that it swings the same way at every frame length.
     virtual void ScaleVelocity(std::function<void()> callback);
 
     // Gravity and size.
@@ -118,6 +119,7 @@ public:
 
     // Pointer dash, started by a pointer object.
     Engine::Task StartPointer(float angle, bool sign);
+    Engine::Task SwingVelocity(Engine::Vec2 start, Engine::Vec2 end, std::function<void()> done);
     // Ends the dash: the run's direction, the saved constraints, and the gravity
     // reversal the pointer asked for.
     void EndPointer();

@@ -11,6 +11,7 @@
 #include "game/config/GameConfig.h"
 #include "game/maingame/character/CharacterControlBase.h"
 #include "game/maingame/character/CharacterManager.h"
+#include "game/maingame/item/PointerEffectFire.h"
 #include "game/maingame/level/CameraControl.h"
 #include "game/maingame/level/CameraFollow.h"
 #include "game/maingame/level/WallControl.h"
@@ -76,6 +77,8 @@ void CharacterRun::FixedUpdate() {
     if (!play || endgame || gameover() || !GameConfig::levesldata) return;
     float dt = Engine::Time::fixedDeltaTime();
     speedRun = GameConfig::levesldata->currentSpeed * static_cast<float>(sign);
+    if (onPointer)
+        if (auto* d = static_cast<PointerEffectFire*>(dash.get())) d->DecideStep();
     if (onPointer) {
         float r = angle * Engine::kDeg2Rad;
         transform().Translate(Vec3{std::cos(r), std::sin(r), 0} * (speedRun * dt));

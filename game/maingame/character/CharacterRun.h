@@ -21,6 +21,9 @@ public:
     bool endgame = false;
     bool onRestartPlayRun = false;
     int sign = 1;
+    // The running dash's effect (a PointerEffectFire), which decides each step whether the
+    // dash goes on.
+    Engine::Ref<Engine::Component> dash;
 
     BR_COMPONENT(CharacterRun, Engine::Component, distanceForCamera)
 

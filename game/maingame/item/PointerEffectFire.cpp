@@ -1,5 +1,6 @@
 #include "game/maingame/item/PointerEffectFire.h"
 
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "game/config/EventsConfig.h"
@@ -14,15 +15,10 @@ void PointerEffectFire::SetUpEffect(CharacterControlBase* character, bool turnGr
     characterControl = character;
     sign = turnGravity;
     constraints = restore;
-    if (auto* i = icon.get()) Engine::Tween::DOFade(*i, 1, 0.2f);
-    Engine::Ref<PointerEffectFire> self = this;
-    auto activate = [self] {
-        if (auto* e = self.get()) e->active = !e->ending_;
-    };
-    if (auto* o = outline.get())
-        Engine::Tween::DOFade(*o, 0.7f, 0.2f).OnComplete(activate);
-    else
-        activate();
+    activeAt_ = Engine::Time::fixedTime() + kFadeIn;
+    if (auto* run = character ? character->characterRun.get() : nullptr) run->dash = this;
+    if (auto* i = icon.get()) Engine::Tween::DOFade(*i, 1, static_cast<float>(kFadeIn));
+    if (auto* o = outline.get()) Engine::Tween::DOFade(*o, 0.7f, static_cast<float>(kFadeIn));
 }
 
 void PointerEffectFire::Start() {
@@ -43,10 +39,25 @@ void PointerEffectFire::ClearRunPointer() {
         if (auto* run = c->characterRun.get()) run->SetPointer(false, 0);
 }
 
-void PointerEffectFire::Update() {
+void PointerEffectFire::FixedUpdate() { DecideStep(); }
+
+void PointerEffectFire::DecideStep() {
+    if (decidedAt_ == Engine::Time::fixedTime()) return;
+    decidedAt_ = Engine::Time::fixedTime();
+    // A step's time may land a hair under a sum of steps; the tolerance keeps it on the step.
+    const double now = Engine::Time::fixedTime() + 1e-9;
+    if (ending_) {
+        if (now >= finishAt_) Finish();
+        return;
+    }
     CharacterControlBase* c = characterControl.get();
-    if (!active || !c) return;
+    if (!c) return;
+    if (!active) {
+        if (now < activeAt_) return;
+        active = true;
+    }
     CharacterInput* input = c->characterInput.get();
+    if (input) input->ReadStep();
     if (!c->grounded && input && input->pressJumpKey) return;
     End();
 }
@@ -54,20 +65,16 @@ void PointerEffectFire::Update() {
 void PointerEffectFire::End() {
     active = false;
     ending_ = true;
+    finishAt_ = Engine::Time::fixedTime() + kFadeOut;
     ClearRunPointer();
-    if (auto* i = icon.get()) Engine::Tween::DOFade(*i, 0, 0.1f);
-    Engine::Ref<PointerEffectFire> self = this;
-    auto finish = [self] {
-        PointerEffectFire* e = self.get();
-        if (!e) return;
-        // The character keeps what it saved when the dash began and undoes it.
-        if (auto* c = e->characterControl.get()) c->EndPointer();
-        Engine::Destroy(e->gameObject());
-    };
-    if (auto* o = outline.get())
-        Engine::Tween::DOFade(*o, 0, 0.1f).OnComplete(finish);
-    else
-        finish();
+    if (auto* i = icon.get()) Engine::Tween::DOFade(*i, 0, static_cast<float>(kFadeOut));
+    if (auto* o = outline.get()) Engine::Tween::DOFade(*o, 0, static_cast<float>(kFadeOut));
+}
+
+void PointerEffectFire::Finish() {
+    // The character keeps what it saved when the dash began and undoes it.
+    if (auto* c = characterControl.get()) c->EndPointer();
+    Engine::Destroy(gameObject());
 }
 
 }  // namespace Bontu::MainGame

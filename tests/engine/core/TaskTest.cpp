@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "CoreFixture.h"
 #include "engine/core/Time.h"
 
@@ -37,6 +39,14 @@ public:
     Task Fixed() {
         co_await Wait::FixedStep();
         steps.push_back("fixed@" + std::to_string(Time::fixedTime()));
+    }
+    // Records how many fixed steps after its start it resumed, and whether inside one.
+    Task FixedSeconds(double s) {
+        double start = Time::fixedTime();
+        co_await Wait::FixedSeconds(s);
+        steps.push_back(
+            std::to_string(std::lround((Time::fixedTime() - start) / Time::kFixedStep)) +
+            (Time::inFixedStep() ? " steps, in a step" : " steps, in a frame"));
     }
     Task EndOfFrame() {
         co_await Wait::EndOfFrame();
@@ -89,6 +99,19 @@ TEST_F(WorldTest, EveryWaitKindResumes) {
     flag = true;
     world().Frame(0.01);
     EXPECT_EQ(std::count(r->steps.begin(), r->steps.end(), "until"), 1);
+}
+
+TEST_F(WorldTest, AFixedSecondsWaitEndsOnTheSameFixedStepAtEveryFrameLength) {
+    // 0.03 s is one and a half fixed steps: the second step after the start, always.
+    for (double dt : {1.0 / 30, 1.0 / 60, 1.0 / 144, 0.013}) {
+        auto* r = world().CreateObject("A")->AddComponent<Runner>();
+        world().Frame(dt);
+        r->StartCoroutine(r->FixedSeconds(0.03));
+        for (int i = 0; i < 40; ++i) world().Frame(dt);
+        EXPECT_EQ(r->steps, (Strings{"2 steps, in a step"})) << "frame " << dt;
+        Destroy(r->gameObject());
+        world().Frame(dt);
+    }
 }
 
 TEST_F(WorldTest, TasksStopForGoodWithDeactivationAndDestruction) {
