@@ -44,6 +44,11 @@ void LevelController::OnDestroy() {
     EventsConfig::RemoveGameoverEvent(gameoverHandler_);
     EventsConfig::RemoveCreateCharacterEvent(createHandler_);
     if (instance == this) instance = nullptr;
+    Model::GameManager::Instance().levelData.SaveJumps();
+}
+
+void LevelController::OnApplicationPause(bool pause) {
+    if (pause) Model::GameManager::Instance().levelData.SaveJumps();
 }
 
 void LevelController::Update() {
