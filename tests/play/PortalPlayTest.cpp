@@ -3,6 +3,7 @@
 // and at a mode portal during play, never a crash or a run passed as success.
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -105,6 +106,43 @@ TEST_F(PortalPlayTest, AStartModeWithoutItsTemplateIsADataError) {
     EXPECT_EQ(r.exitCode, 3);
     EXPECT_NE(ReadAll(dir / "stderr.txt").find("Characters/CubeCharacter"), std::string::npos)
         << ReadAll(dir / "stderr.txt");
+}
+
+TEST_F(PortalPlayTest, ATwinsModeChangeHasAModeEventOfItsOwn) {
+    // A ship portal for each of the two after the dual portal.
+    fs::path data = CourseCopy("portal-dual");
+    fs::path map = data / "Maps" / "Map_1.json";
+    nlohmann::json level = nlohmann::json::parse(ReadAll(map));
+    for (double y : {1.5, 4.5})
+        level["children"].push_back(
+            {{"template", "Blocks/Portals/ShipPortal"}, {"position", {50, y}}});
+    Rewrite(map, level.dump());
+    auto r = Game({"--data", data.string(), "--level", "1", "--input",
+                   Play::CourseReplay("portal-dual").string(), "--seconds", "7", "--trace",
+                   (dir / "trace.jsonl").string()},
+                  true);
+    ASSERT_EQ(r.exitCode, 0) << ReadAll(dir / "stderr.txt");
+    // Each character's change, at the step its line first shows the ship.
+    std::map<bool, std::vector<double>> events, changes;
+    std::map<bool, int> last;
+    for (auto& line : Trace(dir / "trace.jsonl")) {
+        if (line.value("event", "") == "mode") {
+            EXPECT_EQ(line["to"], 1) << line.dump();
+            events[line.value("clone", false)].push_back(line["t"]);
+        }
+        if (!line.contains("step")) continue;
+        for (bool twin : {false, true}) {
+            const auto& fields = twin ? line["clone"] : line;
+            if (fields.is_null()) continue;
+            int mode = fields["mode"];
+            if (last.count(twin) && last[twin] != mode) changes[twin].push_back(line["t"]);
+            last[twin] = mode;
+        }
+    }
+    for (bool twin : {false, true}) {
+        EXPECT_EQ(changes[twin].size(), 1u) << twin;
+        EXPECT_EQ(events[twin], changes[twin]) << (twin ? "twin" : "main");
+    }
 }
 
 TEST_F(PortalPlayTest, AModePortalWithoutItsTemplateStopsTheLevelWithAnError) {
