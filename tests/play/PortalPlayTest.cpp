@@ -1,6 +1,7 @@
 // Portals in the real game: the trace shows the mirror and every portal that fires, and a
 // mode without a character template is a data error naming it, at the start of a level
 // and at a mode portal during play, never a crash or a run passed as success.
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -97,6 +98,64 @@ TEST_F(PortalPlayTest, APracticeRespawnInDualModeBringsBackBothCharacters) {
     ASSERT_GE(starts, 2) << "no respawn";
     EXPECT_GT(stepsAfterRespawn, 10);
     EXPECT_EQ(pairedAfterRespawn, stepsAfterRespawn);
+}
+
+TEST_F(PortalPlayTest, APracticeRespawnInDualModeInAnOpenCorridorKeepsTheCameraAsItWas) {
+    // The twin's ceiling raised out of the way, and two red pads that throw the character
+    // up onto two ledges and a spike: the camera must hold its height as it did at the
+    // checkpoint, placed after the split, and follow along the run.
+    fs::path data = CourseCopy("portal-dual");
+    fs::path map = data / "Maps" / "Map_1.json";
+    nlohmann::json level = nlohmann::json::parse(ReadAll(map));
+    auto& objects = level["children"];
+    for (auto& o : objects)
+        if (o["template"] == "Blocks/Block" && o["position"][1] == 6.5) o["position"][1] = 14.5;
+    auto add = [&](const char* what, double x, double y) {
+        objects.push_back({{"template", std::string("Blocks/") + what}, {"position", {x, y}}});
+    };
+    add("Items/PadRed", 56, 0.2);
+    for (int x = 60; x < 67; ++x) add("Block", x + 0.5, 2.5);
+    add("Items/PadRed", 64, 3.2);
+    for (int x = 68; x < 80; ++x) add("Block", x + 0.5, 5.5);
+    add("Spike", 76, 6.5);
+    Rewrite(map, level.dump());
+    std::string input = WriteFile("input.txt", "1.27 down\n1.53 up\n");
+    std::string ui = WriteFile("ui.txt", "5.0 key Z\n");
+    for (const char* dt : {"0.0166666667", "0.0069444444", "0.0333333333"}) {
+        fs::path trace = dir / "trace.jsonl";
+        auto r = Game({"--data", data.string(), "--level", "1", "--practice", "--option",
+                       "Auto_Checkpoints=off", "--input", input, "--ui", ui, "--frame-dt", dt,
+                       "--seconds", "13", "--trace", trace.string()},
+                      true);
+        ASSERT_EQ(r.exitCode, 0) << ReadAll(dir / "stderr.txt");
+        // The camera's lead and height at each half unit of the first attempt's run, and
+        // how far the later attempts stray from them once they run.
+        std::map<long, std::pair<double, double>> first;
+        int starts = 0;
+        double since = 0, from = 1e9, to = -1e9, top = 0, worstLead = 0, worstHeight = 0;
+        for (auto& line : Trace(trace)) {
+            if (line.value("event", "") == "start") {
+                ++starts;
+                since = line["t"];
+            }
+            if (!line.contains("step") || !line["alive"].get<bool>() || line["clone"].is_null())
+                continue;
+            double x = line["x"], lead = line["camx"].get<double>() - x, height = line["camy"];
+            long at = std::lround(x * 2);
+            if (starts == 1) first.emplace(at, std::make_pair(lead, height));
+            if (starts < 2 || line["t"].get<double>() < since + 0.3 || !first.count(at)) continue;
+            from = std::min(from, x);
+            to = std::max(to, x);
+            top = std::max(top, line["y"].get<double>());
+            worstLead = std::max(worstLead, std::fabs(lead - first[at].first));
+            worstHeight = std::max(worstHeight, std::fabs(height - first[at].second));
+        }
+        ASSERT_GE(starts, 2) << dt << ": no respawn";
+        EXPECT_GT(to - from, 20) << dt << ": the runs after the respawns were not compared";
+        EXPECT_GT(top, 6) << dt << ": the pads did not throw the character up";
+        EXPECT_LT(worstLead, 0.3) << dt;
+        EXPECT_LT(worstHeight, 0.3) << dt;
+    }
 }
 
 TEST_F(PortalPlayTest, AStartModeWithoutItsTemplateIsADataError) {
