@@ -7,6 +7,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <tuple>
 
 #include "PlayHarness.h"
 
@@ -100,10 +101,11 @@ TEST_F(PortalPlayTest, APracticeRespawnInDualModeBringsBackBothCharacters) {
     EXPECT_EQ(pairedAfterRespawn, stepsAfterRespawn);
 }
 
-TEST_F(PortalPlayTest, APracticeRespawnInDualModeInAnOpenCorridorKeepsTheCameraAsItWas) {
-    // The twin's ceiling raised out of the way, and two red pads that throw the character
-    // up onto two ledges and a spike: the camera must hold its height as it did at the
-    // checkpoint, placed after the split, and follow along the run.
+TEST_F(PortalPlayTest, APracticeRespawnInDualModeInAnOpenCorridorHasTheCameraFollowAtOnce) {
+    // The twin's ceiling raised out of the way, two red pads that throw the character up
+    // onto two ledges and a spike, and a camera pin released before the split: from the
+    // first step of each respawn the camera holds its height as it did at the
+    // checkpoint, placed after the split, and follows along the run.
     fs::path data = CourseCopy("portal-dual");
     fs::path map = data / "Maps" / "Map_1.json";
     nlohmann::json level = nlohmann::json::parse(ReadAll(map));
@@ -118,6 +120,16 @@ TEST_F(PortalPlayTest, APracticeRespawnInDualModeInAnOpenCorridorKeepsTheCameraA
     add("Items/PadRed", 64, 3.2);
     for (int x = 68; x < 80; ++x) add("Block", x + 0.5, 5.5);
     add("Spike", 76, 6.5);
+    // A pin and its release before the split: the release lies behind every checkpoint.
+    for (auto [x, status, to] : {std::tuple{20.0, 0, 23.3}, std::tuple{26.0, 1, 29.4}})
+        objects.push_back({{"template", "Blocks/Triggers/CameraTrigger"},
+                           {"position", {x, 6}},
+                           {"components",
+                            {{{"type", "CameraTrigger"},
+                              {"mode", 1},
+                              {"status", status},
+                              {"staticPos", {to, 4, 0}},
+                              {"easeSettings", {{"Time", 0.15}}}}}}});
     Rewrite(map, level.dump());
     std::string input = WriteFile("input.txt", "1.27 down\n1.53 up\n");
     std::string ui = WriteFile("ui.txt", "5.0 key Z\n");
@@ -143,7 +155,7 @@ TEST_F(PortalPlayTest, APracticeRespawnInDualModeInAnOpenCorridorKeepsTheCameraA
             double x = line["x"], lead = line["camx"].get<double>() - x, height = line["camy"];
             long at = std::lround(x * 2);
             if (starts == 1) first.emplace(at, std::make_pair(lead, height));
-            if (starts < 2 || line["t"].get<double>() < since + 0.3 || !first.count(at)) continue;
+            if (starts < 2 || line["t"].get<double>() < since || !first.count(at)) continue;
             from = std::min(from, x);
             to = std::max(to, x);
             top = std::max(top, line["y"].get<double>());
@@ -153,7 +165,8 @@ TEST_F(PortalPlayTest, APracticeRespawnInDualModeInAnOpenCorridorKeepsTheCameraA
         ASSERT_GE(starts, 2) << dt << ": no respawn";
         EXPECT_GT(to - from, 20) << dt << ": the runs after the respawns were not compared";
         EXPECT_GT(top, 6) << dt << ": the pads did not throw the character up";
-        EXPECT_LT(worstLead, 0.3) << dt;
+        // The lead may differ by about a frame's run where the respawn starts from rest.
+        EXPECT_LT(worstLead, 0.5) << dt;
         EXPECT_LT(worstHeight, 0.3) << dt;
     }
 }
