@@ -184,6 +184,8 @@ bool GameRunner::Frame() {
 void GameRunner::Finish() {
     auto& world = Engine::World::Get();
     SaveDisplay();
+    // A run stopped during play keeps the attempt's jumps.
+    if (GameLoader::startupDone()) Bontu::Model::GameManager::Instance().levelData.SaveJumps();
     Engine::Settings::Flush();
     if (trace_) {
         world.RemoveSystem(trace_.get());

@@ -159,7 +159,7 @@ void TraceWriter::FlagEvent(const char* name, const char* key, bool on) {
 
 void TraceWriter::SceneEvent(const std::string& scene) { TextEvent("scene", "name", scene); }
 
-void TraceWriter::CheckEvents(const State& now) {
+void TraceWriter::CheckEvents(const State& now, const State& clone) {
     if (GameConfig::jumpCount > jumps_) Event("jump");
     jumps_ = GameConfig::jumpCount;
     if (GameConfig::coinCount > coins_) Event("coin");
@@ -177,6 +177,12 @@ void TraceWriter::CheckEvents(const State& now) {
         if (now.size != last_.size) Event("size", "size", now.size);
         if (now.speed != last_.speed && now.speed > 0 && last_.speed > 0)
             Event("speed", "speed", now.speed);
+    }
+    if (clone.valid && lastClone_.valid && clone.mode != lastClone_.mode && ok()) {
+        JsonValue line = EventLine("mode");
+        line["to"] = clone.mode;
+        line["clone"] = true;
+        WriteLine(Text(line));
     }
     CheckCompleted();
 }
@@ -196,7 +202,8 @@ void TraceWriter::AfterPhysics() {
     }
     if (!started_ || !LevelController::instance) return;
     State now = Read(LevelController::mainCharacter.get());
-    CheckEvents(now);
+    State clone = Read(LevelController::cloneCharacter.get());
+    CheckEvents(now, clone);
     if (now.valid) {
         JsonValue line = JsonValue::object();
         line["step"] = step_;
@@ -208,7 +215,6 @@ void TraceWriter::AfterPhysics() {
         line["camx"] = Num(cam.x);
         line["camy"] = Num(cam.y);
         line["mirror"] = mirror_;
-        State clone = Read(LevelController::cloneCharacter.get());
         JsonValue cloneFields = nullptr;
         if (clone.valid) {
             cloneFields = JsonValue::object();
@@ -218,6 +224,7 @@ void TraceWriter::AfterPhysics() {
         WriteLine(Text(line));
     }
     last_ = now;
+    lastClone_ = clone;
     ++step_;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The play trace (JSON Lines): one line per fixed step with the main character's
 // state, and one line per event (start, jump, death, respawn, mode, gravity, size,
-// speed, coin, checkpoint, mirror, portal, complete, scene).
+// speed, coin, checkpoint, mirror, portal, complete, scene). A mode change of the dual
+// twin is a mode event marked "clone":true.
 #include <cstdio>
 #include <string>
 
@@ -40,7 +41,7 @@ private:
     void SceneEvent(const std::string& scene);
     // Writes one line; a failed write stops the trace with error().
     void WriteLine(const std::string& line);
-    void CheckEvents(const State& now);
+    void CheckEvents(const State& now, const State& clone);
     void CheckCompleted();
 
     std::string file_;
@@ -48,7 +49,7 @@ private:
     FILE* out_ = nullptr;
     std::string error_;
     uint64_t step_ = 0;
-    State last_;
+    State last_, lastClone_;
     int jumps_ = 0, coins_ = 0, checkpoints_ = 0;
     bool wasCompleted_ = false;
     std::string scene_;

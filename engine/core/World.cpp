@@ -450,11 +450,12 @@ void World::SendApplicationFocus(bool focus) {
 }
 
 void World::SendApplicationPause(bool pause) {
-    // A paused or backgrounded app may be ended without notice: its saves go to disk now.
-    if (pause) Settings::Flush();
     auto list = allComponents_;
     for (auto* c : list)
         if (c->token_->alive && c->isActiveAndEnabled()) c->OnApplicationPause(pause);
+    // A paused or backgrounded app may be ended without notice: its saves, those the
+    // components have just made too, go to disk now.
+    if (pause) Settings::Flush();
 }
 
 void World::Frame(double realDt) {

@@ -22,7 +22,10 @@ GameData GameData::Load() {
     }
     return data;
 }
-void GameData::Save() { StoreSaved(SAVE_KEY, *this); }
+void GameData::Save() {
+    unsavedJumps_ = false;
+    StoreSaved(SAVE_KEY, *this);
+}
 
 bool GameData::CheckVersion() {
     if (!GameConfig::gameDataConfig || version == GameConfig::gameDataConfig->version) return false;
@@ -63,11 +66,21 @@ void GameData::Repair() {
 void GameData::AddToRow(size_t row, int amount) {
     if (row < starData.size())
         starData[row].parameter = SaturatingAdd(starData[row].parameter, amount);
-    Save();
 }
 
-void GameData::UpdateJumpTotal() { AddToRow(0, 1); }
-void GameData::UpdateAttempTotal() { AddToRow(1, 1); }
+void GameData::UpdateJumpTotal() {
+    AddToRow(0, 1);
+    unsavedJumps_ = true;
+}
+
+void GameData::SaveJumps() {
+    if (unsavedJumps_) Save();
+}
+
+void GameData::UpdateAttempTotal() {
+    AddToRow(1, 1);
+    Save();
+}
 
 void GameData::GetStar() {
     int total = 0;

@@ -32,13 +32,16 @@ public:
     void Repair();
     // True (and the new version saved) when the configured version differs.
     bool CheckVersion();
+    // Counted in memory; SaveJumps (or any save of the record) writes it.
     void UpdateJumpTotal();
+    void SaveJumps();
     void UpdateAttempTotal();
     // Row 2 becomes the sum of the levels' coins; saved.
     void GetStar();
 
 private:
     void AddToRow(size_t row, int amount);
+    bool unsavedJumps_ = false;
 };
 
 }  // namespace Bontu::Model

@@ -1,6 +1,7 @@
 #pragma once
 // The saved-progress root: the five records, created on first use and kept for the
-// whole process. Every record writes itself through after each change.
+// whole process. Every record writes itself through after each change, but for the
+// jump counters, which are written with the level's results (LevelData::SaveJumps).
 #include <memory>
 #include <string>
 

@@ -14,7 +14,10 @@ namespace Bontu::Model {
 using Config::GameConfig;
 
 LevelData LevelData::Load() { return LoadSaved<LevelData>(SAVE_KEY); }
-void LevelData::Save() { StoreSaved(SAVE_KEY, *this); }
+void LevelData::Save() {
+    unsavedJumps_ = false;
+    StoreSaved(SAVE_KEY, *this);
+}
 
 void LevelData::SetDefault() {
     currentLevel = 0;
@@ -103,7 +106,12 @@ void LevelData::SetLevel(int value) {
 void LevelData::UpdateJump() {
     if (auto* level = GetLevel()) level->totalJump = SaturatingAdd(level->totalJump, 1);
     GameManager::Instance().gameData.UpdateJumpTotal();
-    Save();
+    unsavedJumps_ = true;
+}
+
+void LevelData::SaveJumps() {
+    if (unsavedJumps_) Save();
+    GameManager::Instance().gameData.SaveJumps();
 }
 
 void LevelData::UpdateAttamp() {
@@ -114,7 +122,10 @@ void LevelData::UpdateAttamp() {
 
 bool LevelData::SetPointLevel(int point, bool normalMode, int coin) {
     leveldata* level = GetLevel();
-    if (!level) return false;
+    if (!level) {
+        SaveJumps();
+        return false;
+    }
     // More coins and a new best of the same result are written together.
     bool moreCoins = normalMode && level->coin < coin;
     if (moreCoins) level->coin = coin;
@@ -122,6 +133,8 @@ bool LevelData::SetPointLevel(int point, bool normalMode, int coin) {
     bool newBest = best < point;
     if (newBest) best = point;
     if (moreCoins || newBest) Save();
+    // A result ends an attempt or the level: the attempt's jumps are saved with it.
+    SaveJumps();
     return newBest;
 }
 

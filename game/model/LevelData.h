@@ -28,10 +28,18 @@ public:
     leveldata* GetLevel();
     leveldata* GetLevelData() { return GetLevel(); }
     void SetLevel(int value);
+    // Counts a jump in memory (here and in the statistics): a jump is no moment for a
+    // file write. SaveJumps, or any save of the record, writes it.
     void UpdateJump();
+    // Saves this record and the statistics when they hold jumps not yet saved.
+    void SaveJumps();
     void UpdateAttamp();
-    // Records a result of the current level; true for a new best per cent.
+    // Records a result of the current level, saved with the jumps not yet saved; true
+    // for a new best per cent.
     bool SetPointLevel(int point, bool normalMode, int coin);
+
+private:
+    bool unsavedJumps_ = false;
 };
 
 }  // namespace Bontu::Model

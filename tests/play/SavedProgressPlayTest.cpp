@@ -41,6 +41,17 @@ TEST_F(SavedProgressPlayTest, ACompletionIsSavedWhenTheRunStopsAtTheEnd) {
     ASSERT_EQ(r.exitCode, 0) << r.out;
     ASSERT_EQ(r.Field("completed"), "true") << r.summary;
     EXPECT_EQ(Record("PLAYER_DATA")["leveldatas"][0]["normalMode"], 100);
+    EXPECT_EQ(Record("PLAYER_DATA")["leveldatas"][0]["totalJump"], r.Number("jumps"));
+    EXPECT_EQ(Record("GAME_DATA")["starData"][0]["parameter"], r.Number("jumps"));
+}
+
+TEST_F(SavedProgressPlayTest, TheJumpsOfAnAttemptAreSavedWhenTheGameQuitsDuringPlay) {
+    auto r = Game({"--level", "1", "--autoplay", "--seconds", "12"}, true);
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    ASSERT_EQ(r.Field("completed"), "false") << r.summary;
+    ASSERT_GT(r.Number("jumps"), 0) << r.summary;
+    EXPECT_EQ(Record("PLAYER_DATA")["leveldatas"][0]["totalJump"], r.Number("jumps"));
+    EXPECT_EQ(Record("GAME_DATA")["starData"][0]["parameter"], r.Number("jumps"));
 }
 
 TEST_F(SavedProgressPlayTest, ADamagedSaveIsRepairedAndTheLevelRuns) {

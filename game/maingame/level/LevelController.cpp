@@ -44,6 +44,11 @@ void LevelController::OnDestroy() {
     EventsConfig::RemoveGameoverEvent(gameoverHandler_);
     EventsConfig::RemoveCreateCharacterEvent(createHandler_);
     if (instance == this) instance = nullptr;
+    Model::GameManager::Instance().levelData.SaveJumps();
+}
+
+void LevelController::OnApplicationPause(bool pause) {
+    if (pause) Model::GameManager::Instance().levelData.SaveJumps();
 }
 
 void LevelController::Update() {
@@ -380,8 +385,14 @@ Engine::Task LevelController::OnCharacterDie() {
         character->SetVelocity(startVelocity_);
     }
     if (CameraFollow::instance) {
-        CameraFollow::instance->StaticCamera(current.staticCamera.status, current.staticCamera.pos,
-                                             0);
+        // A pin in force at the checkpoint holds the view again. A release passed before
+        // it is over: sliding to its place again would throw the view back there and
+        // leave it drifting home while the run goes on; the camera just follows.
+        const auto& pin = current.staticCamera;
+        if (pin.status == STATUS::IN)
+            CameraFollow::instance->StaticCamera(pin.status, pin.pos, 0);
+        else
+            CameraFollow::instance->StaticCamera(STATUS::NONE, pin.pos, 0);
         CameraFollow::instance->PlayGround(true);
     }
 }

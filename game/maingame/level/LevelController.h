@@ -41,6 +41,8 @@ public:
     void Update() override;
     void FixedUpdate() override;
     void OnDestroy() override;
+    // A level left or an app put away keeps the jumps of the attempt under way.
+    void OnApplicationPause(bool pause) override;
 
     void EventsConfig_CreateCharacterEvent();
     void PlayAudio();

@@ -22,8 +22,11 @@ public:
     ACTIVE active = ACTIVE::SHOW;
     MOVE move = MOVE::MOVE;
     bool goIn = false, goOut = false, show = false, isGroup = false;
+    // How much farther ahead than other objects this one comes in (units): a portal must
+    // be seen whole, faded in and glowing, as it comes onto the screen.
+    float lead = 0;
 
-    BR_COMPONENT(ObjControl, Engine::Component, active, move, time, distance)
+    BR_COMPONENT(ObjControl, Engine::Component, active, move, time, distance, lead)
 
     // Prepares the object: hides it for good when HIDE, remembers its home pose and puts
     // the object of its move trigger where it waits.

@@ -107,7 +107,7 @@ void WallControl::Init() {
         bool near = NearGroup(g, c);
         for (auto& r : g.walls)
             if (auto* o = r.get())
-                o->InitGround(near && InView(o->transform().position().x, c), false);
+                o->InitGround(near && InView(o->transform().position().x, o->lead, c), false);
     }
 }
 
@@ -136,7 +136,7 @@ void WallControl::UpdatePosition(Engine::Vec3 cameraPosition) {
                 ObjControl* o = r.get();
                 if (!o) continue;
                 float x = o->transform().position().x;
-                if (!o->goIn && x - c < distanceIn) {
+                if (!o->goIn && x - o->lead - c < distanceIn) {
                     o->gameObject()->SetActive(true);
                     o->GoIn(y);
                 } else if (!o->goOut && c - x > distanceOut - 3) {
@@ -154,7 +154,7 @@ void WallControl::UpdatePosition(Engine::Vec3 cameraPosition) {
             Engine::GameObject* obj = o->gameObject();
             float x = o->transform().position().x;
             // Each state is set once: setting it again would change nothing.
-            if (x - c > h) {
+            if (x - o->lead - c > h) {
                 if (obj->name == "hide" && !obj->activeSelf() && !o->goIn && !o->goOut) continue;
                 obj->name = "hide";
                 o->HideObj();
@@ -188,7 +188,7 @@ void WallControl::UpdateWallNowEvent(const Config::CheckPointData& checkPoint) {
             if (passed && !near)
                 o->DestroyObj();
             else
-                o->ResetGround(near && InView(o->homePosition().x, a), false);
+                o->ResetGround(near && InView(o->homePosition().x, o->lead, a), false);
         }
     }
     // After the reset, which puts every object at home: objects behind the point, and

@@ -52,8 +52,9 @@ private:
     bool NearGroup(const GroupWall& g, float x) const {
         return g.Contains(x) || g.Contains(x - width) || g.Contains(x + width);
     }
-    bool InView(float objX, float cameraX) const {
-        return objX - cameraX < distanceIn && cameraX - objX < distanceOut;
+    // An object at objX that comes in `lead` farther ahead than others.
+    bool InView(float objX, float lead, float cameraX) const {
+        return objX - lead - cameraX < distanceIn && cameraX - objX < distanceOut;
     }
 
     float mapLength_ = 0;

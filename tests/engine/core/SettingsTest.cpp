@@ -249,6 +249,25 @@ TEST_F(SettingsTest, APauseOfTheApplicationPutsEverySaveOnDisk) {
     EXPECT_NE(Read(dir / "settings.json").find("written"), std::string::npos);
 }
 
+namespace {
+// Saves a text as the application is put away, the way a game keeps what it holds in memory.
+class SavesOnPause : public Component {
+    BR_COMPONENT(SavesOnPause, Component)
+public:
+    void OnApplicationPause(bool pause) override {
+        if (pause) Settings::SetString("held", "kept");
+    }
+};
+}  // namespace
+BR_REGISTER_COMPONENT(SavesOnPause)
+
+TEST_F(SettingsTest, WhatComponentsSaveAsTheApplicationPausesIsOnDisk) {
+    World::Get().CreateObject("saver")->AddComponent<SavesOnPause>();
+    World::Get().SendApplicationPause(true);
+    EXPECT_NE(Read(dir / "settings.json").find("kept"), std::string::npos);
+    World::Get().Reset();
+}
+
 // A damaged file that cannot be moved (here: the new name is too long for the system)
 // stays where it is, the message says so, and nothing is saved over it.
 TEST_F(SettingsTest, ADamagedFileThatCannotBeMovedIsLeftAloneAndNotSavedOver) {

@@ -116,6 +116,10 @@ TEST_F(GameConfigTest, CountersCheckpointsAndPause) {
     EXPECT_EQ(GameConfig::jumpCount, 2);
     EXPECT_EQ(gm.levelData.GetLevel()->totalJump, 2);
     EXPECT_EQ(gm.gameData.starData[0].parameter, 2);
+    // Counted in memory; written with the attempt's result.
+    EXPECT_EQ(Engine::Settings::GetString("PLAYER_DATA").find("\"totalJump\":2"),
+              std::string::npos);
+    gm.levelData.SetPointLevel(0, true, 0);
     EXPECT_NE(Engine::Settings::GetString("PLAYER_DATA").find("\"totalJump\":2"),
               std::string::npos);
     EXPECT_NE(Engine::Settings::GetString("GAME_DATA").find("\"parameter\":2"), std::string::npos);

@@ -1,12 +1,18 @@
 // Every screen and panel on windows from 9:21 to 21:9: each control a player can use lies
 // wholly inside the window (a check over the laid-out interface tree); the keyboard paths
-// of the menus and panels; the practice button's caption and the new-best label.
+// of the menus and panels; the practice button's caption and the new-best label; the
+// HUD of play drawn only where no play is.
+#include <set>
+#include <string>
+
 #include "GameUIFixture.h"
 #include "engine/platform/Platform.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "game/gameui/HomeControl.h"
 #include "game/gameui/MainMenuControl.h"
 #include "game/gameui/SettingControl.h"
+#include "game/maingame/level/CamAspectRatioControl.h"
 #include "game/utilities/ChangeScene.h"
 
 namespace {
@@ -105,6 +111,52 @@ TEST_F(ScreenFitTest, PlayPanelsKeepEveryControlInsideTheWindow) {
             ASSERT_TRUE(hud);
             hud->OnShowLevelComplete();
         });
+}
+
+// What the HUD draws during play, in normal and practice mode, lies in the strips above
+// and below a closed corridor (10 units of the 11 the view shows), never over its lines
+// or what hangs from them, at every window shape (a narrow one letterboxes the view).
+TEST_F(ScreenFitTest, TheHudOfPlayDrawsOnlyOutsideAClosedCorridor) {
+    const float viewUnits = 11, strip = 0.4f;  // the half unit margin, less the line
+    for (const Window& w : kWindows)
+        for (bool practice : {false, true}) {
+            SCOPED_TRACE(std::string(w.name) + (practice ? " practice" : " normal"));
+            World::Get().Reset();
+            Engine::UI::SetScreenSizeOverride({w.w, w.h});
+            GameConfig::checkpoint = practice;
+            auto* hud = Hud();
+            ASSERT_TRUE(hud);
+            hud->SetPercent(100);
+            Frames(5);
+            auto* ratio = World::Get()
+                              .CreateObject("view")
+                              ->AddComponent<Bontu::MainGame::CamAspectRatioControl>();
+            Engine::Rect vp = ratio->ViewportFor(w.w, w.h);
+            const float top = (1 - vp.y - vp.height) * w.h, height = vp.height * w.h;
+            const float above = top + height * strip / viewUnits,
+                        below = top + height * (1 - strip / viewUnits);
+            Engine::GameObject* play = hud->gameObject()->Find("Play");
+            ASSERT_TRUE(play);
+            auto& ui = Engine::UISystem::Get();
+            ui.Refresh();
+            std::set<std::string> drawn;
+            for (const Engine::UINode& n : ui.nodes()) {
+                if (!n.object->activeInHierarchy() || n.alpha <= 0.01f) continue;
+                if (!n.object->IsChildOf(play)) continue;
+                auto* g = n.object->GetComponent<Engine::Graphic>();
+                if (!g || !g->isActiveAndEnabled() || g->color.a <= 0.01f) continue;
+                drawn.insert(n.object->name);
+                Engine::Rect r = n.ScreenBounds();
+                EXPECT_TRUE(r.y + r.height <= above + 0.5f || r.y >= below - 0.5f)
+                    << n.object->name << " spans " << r.y << " to " << r.y + r.height
+                    << " of the view's " << top << " to " << top + height;
+            }
+            // The bar, its fill, the per cent, the pause icon; the checkpoint keys.
+            for (const char* name : {"Background", "Fill", "Percent", "Icon"})
+                EXPECT_TRUE(drawn.count(name)) << name;
+            EXPECT_EQ(drawn.count("Key"), practice ? 1u : 0u);
+        }
+    GameConfig::checkpoint = false;
 }
 
 TEST_F(ScreenFitTest, CompletePanelsSlideInFromAboveATallWindow) {

@@ -1,6 +1,9 @@
 // The saved records: results, options, statistics and recovery of unreadable records.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "../../fixtures/config/StartupFixture.h"
 
 using namespace Bontu;
@@ -106,6 +109,36 @@ TEST_F(SavedProgressTest, StatisticsCountJumpsAttemptsAndCoins) {
     EXPECT_EQ(game.starData[1].parameter, 1);
     EXPECT_EQ(game.starData[2].parameter, 3);
     EXPECT_EQ(levels().GetLevel()->totalAttempt, 1);
+}
+
+TEST_F(SavedProgressTest, JumpsAreCountedInMemoryAndSavedWithTheNextResultOrSave) {
+    auto& game = GameManager::Instance().gameData;
+    levels().SetLevel(0);
+    // Each way the jumps reach the store: a result that is no new best, the explicit
+    // save of a level left or an app put away, and the next attempt's save.
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"result", [&] { levels().SetPointLevel(0, true, 0); }},
+        {"SaveJumps", [&] { levels().SaveJumps(); }},
+        {"attempt", [&] { levels().UpdateAttamp(); }},
+    };
+    int jumps = 0;
+    for (const auto& [way, save] : ways) {
+        SCOPED_TRACE(way);
+        Engine::Settings::Flush();
+        const uint64_t writes = Engine::Settings::WritesCompleted();
+        const std::string level = Engine::Settings::GetString(Model::LevelData::SAVE_KEY);
+        const std::string stats = Engine::Settings::GetString(Model::GameData::SAVE_KEY);
+        for (int i = 0; i < 3; ++i) levels().UpdateJump();
+        jumps += 3;
+        EXPECT_EQ(levels().GetLevel()->totalJump, jumps);
+        EXPECT_EQ(game.starData[0].parameter, jumps);
+        EXPECT_EQ(Engine::Settings::WritesCompleted(), writes);
+        EXPECT_EQ(Engine::Settings::GetString(Model::LevelData::SAVE_KEY), level);
+        EXPECT_EQ(Engine::Settings::GetString(Model::GameData::SAVE_KEY), stats);
+        save();
+        EXPECT_EQ(Model::LevelData::Load().leveldatas[0].totalJump, jumps);
+        EXPECT_EQ(Model::GameData::Load().starData[0].parameter, jumps);
+    }
 }
 
 TEST_F(SavedProgressTest, CharacterSelectionAndRateValuesAreSaved) {

@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
 
 #include "engine/core/Settings.h"
 #include "engine/core/World.h"
@@ -185,6 +188,31 @@ TEST_F(LevelRuntimeTest, EveryAttemptCountsAndIsSaved) {
     Engine::Settings::Flush();
     Bontu::Model::GameManager::ResetInstance();
     EXPECT_EQ(Bontu::Model::GameManager::Instance().levelData.GetLevel()->totalAttempt, before + 2);
+}
+
+// The jumps of an attempt under way reach the store when the app is put away and when the
+// level is left, though no result was recorded.
+TEST_F(LevelRuntimeTest, TheJumpsOfAnAttemptAreSavedWhenTheAppPausesOrTheLevelIsLeft) {
+    auto& levels = Bontu::Model::GameManager::Instance().levelData;
+    if (levels.leveldatas.empty()) levels.leveldatas.push_back({});
+    levels.currentLevel = 0;
+    const int before = levels.GetLevel()->totalJump;
+    auto* controller = Make<LevelController>("LevelController");
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"app paused", [] { Engine::World::Get().SendApplicationPause(true); }},
+        {"level left", [&] { Engine::World::Get().DestroyImmediate(controller->gameObject()); }},
+    };
+    int jumps = before;
+    for (const auto& [way, leave] : ways) {
+        SCOPED_TRACE(way);
+        levels.UpdateJump();
+        levels.UpdateJump();
+        jumps += 2;
+        std::string key = "\"totalJump\":" + std::to_string(jumps);
+        EXPECT_EQ(Engine::Settings::GetString(levels.SAVE_KEY).find(key), std::string::npos);
+        leave();
+        EXPECT_NE(Engine::Settings::GetString(levels.SAVE_KEY).find(key), std::string::npos);
+    }
 }
 
 TEST_F(LevelRuntimeTest, FreeBandHidesTheCeilingAndRaisesItsLimitEachTime) {

@@ -1,11 +1,14 @@
 // The transition walls: every mode's entrance and exit (position, scale and alpha at the
 // start, middle and end), the entrance threshold, a respawn putting the walls and the
 // moved objects back as they stand at its point, a mode out of range, and a long level
-// keeping only the objects near the camera in play.
+// keeping only the objects near the camera in play, and portals seen whole as they come
+// onto the screen.
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/core/Resources.h"
+#include "engine/core/Template.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/SpriteRenderer.h"
@@ -315,6 +318,48 @@ TEST_F(TransitionWallsTest, AZoomedViewStillBringsInEveryObject) {
         wall->distanceOut = wall->width / 2;
         SweepKeepsOnlyTheNearObjects(wall, objs, from, false);
         from += 10.4f * 15;
+    }
+}
+
+// At the fastest running speed, every portal of the packaged data has come in, faded
+// in whole (glow too), by the frame in which the first of it reaches the view's right
+// edge, in fading and scaling modes; a block at the same place comes in later.
+TEST_F(TransitionWallsTest, PortalsAreWholeAsTheyComeOntoTheScreen) {
+    Engine::Resources::SetDataRoot(BR_PACKAGED_DATA);
+    const float fastest = 19.2f, dt = 1.0f / 60;
+    const char* portals[] = {"CubePortal", "ShipPortal",  "BallPortal",   "UfoPortal",
+                             "WavePortal", "RobotPortal", "SpiderPortal", "GravityDown",
+                             "GravityUp",  "SizeMini",    "SizeNormal",   "MirrorOn",
+                             "MirrorOff",  "DualOn",      "DualOff",      "TeleportIn"};
+    for (TRANSITION_MODE mode : {TRANSITION_MODE::MODE_1, TRANSITION_MODE::MODE_2,
+                                 TRANSITION_MODE::MODE_8, TRANSITION_MODE::MODE_9}) {
+        for (const char* name : portals) {
+            SCOPED_TRACE(::testing::Message() << name << " mode " << static_cast<int>(mode));
+            SetUp();
+            std::string error;
+            auto t = Engine::Resources::LoadTemplate(std::string("Blocks/Portals/") + name, &error);
+            ASSERT_TRUE(t) << error;
+            Engine::GameObject* portal = t->Instantiate(wall->gameObject());
+            portal->transform().SetLocalPosition({60, 1.5f, 0});
+            ObjControl* block = Add({60, 0.5f, 0});
+            GameConfig::wallCurrentMode = mode;
+            wall->Init();
+            auto sprites = portal->GetComponentsInChildren<Engine::SpriteRenderer>(true);
+            ASSERT_FALSE(sprites.empty());
+            float left = 60;
+            for (auto* r : sprites) left = std::min(left, r->WorldBounds().x);
+            ASSERT_LT(left, 60 - 1);  // the glow reaches beyond the frame
+            const float edge = wall->width / 2;
+            float c = 20;
+            for (; left - c > edge; c += fastest * dt) {
+                wall->UpdatePosition({c, 0, 0});
+                Frames(dt, dt);
+            }
+            EXPECT_TRUE(portal->activeSelf());
+            for (auto* r : sprites) EXPECT_NEAR(r->color.a, 1, 0.01f) << r->gameObject()->name;
+            EXPECT_NEAR(portal->transform().localScale().x, 1, 0.01f);
+            EXPECT_FALSE(block->goIn);  // a block there is not in yet
+        }
     }
 }
 
