@@ -78,15 +78,18 @@ MoveControl* ObjControl::moveControl() const {
 const std::vector<Engine::Ref<Engine::SpriteRenderer>>& ObjControl::Renders() {
     if (!rendersFound_) {
         rendersFound_ = true;
-        for (auto* sr : gameObject()->GetComponentsInChildren<Engine::SpriteRenderer>(true))
+        for (auto* sr : gameObject()->GetComponentsInChildren<Engine::SpriteRenderer>(true)) {
             renders.emplace_back(sr);
+            ownAlpha_.push_back(sr->color.a);
+        }
     }
     return renders;
 }
 
 void ObjControl::SetAlphaNow(float alpha) {
-    for (auto& r : Renders())
-        if (auto* sr = r.get()) sr->color.a = alpha;
+    const auto& sprites = Renders();
+    for (size_t i = 0; i < sprites.size(); ++i)
+        if (auto* sr = sprites[i].get()) sr->color.a = alpha * ownAlpha_[i];
 }
 
 void ObjControl::FadeS(float alpha, float t, std::function<void()> onComplete) {
@@ -99,10 +102,11 @@ void ObjControl::FadeS(float alpha, float t, std::function<void()> onComplete) {
     }
     auto left = std::make_shared<size_t>(sprites.size());
     auto done = std::make_shared<std::function<void()>>(std::move(onComplete));
-    for (auto& r : sprites)
-        ObjectAnimator::instance().SetAlpha(r.get(), alpha, t, [left, done] {
-            if (--*left == 0 && *done) (*done)();
-        });
+    for (size_t i = 0; i < sprites.size(); ++i)
+        ObjectAnimator::instance().SetAlpha(sprites[i].get(), alpha * ownAlpha_[i], t,
+                                            [left, done] {
+                                                if (--*left == 0 && *done) (*done)();
+                                            });
 }
 
 Engine::Task ObjControl::After(float seconds, std::function<void()> then) {

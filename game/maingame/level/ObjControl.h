@@ -32,7 +32,7 @@ public:
     // the object of its move trigger where it waits.
     void GetDefault();
     void UpdateTrans();
-    // Placed for a new pass: in view (shown, alpha 1, at home) or out of it (hidden).
+    // Placed for a new pass: in view (shown at its own alpha, at home) or out of it (hidden).
     void InitGround(bool in, bool out);
     void ResetGround(bool in, bool out);
     // Hidden after its pass; it stays in the scene.
@@ -62,6 +62,8 @@ public:
 
 private:
     const std::vector<Engine::Ref<Engine::SpriteRenderer>>& Renders();
+    // `alpha` is a share of each sprite's own alpha as the template draws it (a portal's
+    // glow is half see-through, and stays so when the portal is shown).
     void SetAlphaNow(float alpha);
     // Fades every sprite to `alpha` over `time`; onComplete once the last fade ends (after
     // `time` when there are no sprites).
@@ -72,6 +74,7 @@ private:
     float time = 0.3f;
     float distance = 3;
     std::vector<Engine::Ref<Engine::SpriteRenderer>> renders;
+    std::vector<float> ownAlpha_;  // each sprite's alpha as the template made it
     bool rendersFound_ = false;
     int pass_ = 0;  // counts the placements, so a late exit knows it is stale
 };

@@ -5,6 +5,7 @@
 // onto the screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Resources.h"
@@ -342,10 +343,12 @@ TEST_F(TransitionWallsTest, PortalsAreWholeAsTheyComeOntoTheScreen) {
             Engine::GameObject* portal = t->Instantiate(wall->gameObject());
             portal->transform().SetLocalPosition({60, 1.5f, 0});
             ObjControl* block = Add({60, 0.5f, 0});
-            GameConfig::wallCurrentMode = mode;
-            wall->Init();
             auto sprites = portal->GetComponentsInChildren<Engine::SpriteRenderer>(true);
             ASSERT_FALSE(sprites.empty());
+            std::vector<float> own;  // as the template draws them: the glow half see-through
+            for (auto* r : sprites) own.push_back(r->color.a);
+            GameConfig::wallCurrentMode = mode;
+            wall->Init();
             float left = 60;
             for (auto* r : sprites) left = std::min(left, r->WorldBounds().x);
             ASSERT_LT(left, 60 - 1);  // the glow reaches beyond the frame
@@ -356,7 +359,10 @@ TEST_F(TransitionWallsTest, PortalsAreWholeAsTheyComeOntoTheScreen) {
                 Frames(dt, dt);
             }
             EXPECT_TRUE(portal->activeSelf());
-            for (auto* r : sprites) EXPECT_NEAR(r->color.a, 1, 0.01f) << r->gameObject()->name;
+            for (size_t i = 0; i < sprites.size(); ++i)
+                EXPECT_NEAR(sprites[i]->color.a, own[i], 0.01f) << sprites[i]->gameObject()->name;
+            EXPECT_TRUE(std::any_of(own.begin(), own.end(), [](float a) { return a < 0.9f; }))
+                << "the glow is see-through";
             EXPECT_NEAR(portal->transform().localScale().x, 1, 0.01f);
             EXPECT_FALSE(block->goIn);  // a block there is not in yet
         }
