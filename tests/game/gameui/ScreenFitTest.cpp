@@ -155,6 +155,24 @@ TEST_F(ScreenFitTest, TheHudOfPlayDrawsOnlyOutsideAClosedCorridor) {
             for (const char* name : {"Background", "Fill", "Percent", "Icon"})
                 EXPECT_TRUE(drawn.count(name)) << name;
             EXPECT_EQ(drawn.count("Key"), practice ? 1u : 0u);
+            // Drawn small, but each button still takes a finger's touch: a tap well into
+            // the play beside its icon (1.5 icon heights from it, toward the middle) is its.
+            std::vector<std::pair<const char*, float>> buttons = {{"qz_pauseBtn", 1}};
+            if (practice) {
+                buttons.push_back({"Checkpoints/qz_checkpointBtn", -1});
+                buttons.push_back({"Checkpoints/qz_removeCheckBtn", -1});
+            }
+            for (auto [path, down] : buttons) {
+                Engine::GameObject* button = play->Find(path);
+                ASSERT_TRUE(button) << path;
+                const Engine::UINode* icon = ui.NodeOf(button->Find("Icon"));
+                ASSERT_TRUE(icon) << path;
+                Engine::Rect r = icon->ScreenBounds();
+                Engine::Vec2 tap{r.x + r.width / 2, r.y + r.height / 2 + down * 1.5f * r.height};
+                const Engine::UINode* hit = ui.Raycast(tap);
+                EXPECT_TRUE(hit && (hit->object == button || hit->object->IsChildOf(button)))
+                    << path << " at " << tap.x << ", " << tap.y;
+            }
         }
     GameConfig::checkpoint = false;
 }
