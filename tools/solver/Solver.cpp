@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <tuple>
 #include <unordered_map>
 
 #include "app/InputScript.h"
@@ -397,10 +398,48 @@ bool Centre(Input& p, Event e, const Measured& m, const Settings& s, int slack) 
     return true;
 }
 
+// Plays whole, with `proof`, the input and each window's first and last step and the steps
+// just outside it that were measured; an event whose runs tell otherwise is measured again
+// whole. False when the input itself does not meet the goal played whole.
+bool Prove(const BatchRunner& proof, const Input& p, const std::vector<Event>& events,
+           const Settings& s, const Goal& goal, std::vector<Measured>& measured, int* disproved) {
+    struct Probe {
+        size_t event;
+        bool inside;
+    };
+    std::vector<Input> tries = {p};
+    std::vector<Probe> probes = {{events.size(), true}};
+    for (size_t i = 0; i < events.size(); ++i) {
+        const Measured& m = measured[i];
+        const int first = StepOf(m.window.earliest, s.step) + 1;
+        const int last = StepOf(m.window.latest, s.step);
+        std::vector<std::pair<int, bool>> steps = {{first, true}, {last, true}};
+        if (!m.lowOpen) steps.push_back({first - 1, false});
+        if (!m.highOpen) steps.push_back({last + 1, false});
+        for (auto [k, inside] : steps) {
+            Input q;
+            if (!Moved(p, events[i], InStep(k, s.step), s, q)) continue;
+            tries.push_back(std::move(q));
+            probes.push_back({i, inside});
+        }
+    }
+    auto results = proof(tries);
+    if (results.empty() || !goal.Met(results[0])) return false;
+    std::vector<size_t> wrong;
+    for (size_t j = 1; j < probes.size() && j < results.size(); ++j)
+        if (goal.Met(results[j]) != probes[j].inside &&
+            (wrong.empty() || wrong.back() != probes[j].event))
+            wrong.push_back(probes[j].event);
+    if (disproved) *disproved += static_cast<int>(wrong.size());
+    if (!wrong.empty())
+        MeasureAll(proof, p, events, wrong, s, goal, measured, std::vector<bool>(events.size()));
+    return true;
+}
+
 }  // namespace
 
 std::vector<Window> Windows(const BatchRunner& run, Input& presses, const Settings& settings,
-                            bool centre) {
+                            bool centre, const BatchRunner* proof, int* disproved) {
     auto base = run({presses});
     if (base.empty() || !base[0].completed) return {};
     const Goal goal{base[0].jumps};
@@ -452,6 +491,7 @@ std::vector<Window> Windows(const BatchRunner& run, Input& presses, const Settin
     }
     // The windows as the events now stand.
     measure();
+    if (proof && !Prove(*proof, presses, events, settings, goal, measured, disproved)) return {};
     std::vector<Window> out;
     for (size_t i = 0; i < events.size(); ++i) {
         measured[i].window.at = TimeOf(presses, events[i]);
@@ -535,20 +575,29 @@ constexpr double kInRing = 1.1;
 
 }  // namespace
 
-TraceReader::TraceReader(const MapMarks* marks)
+TraceReader::TraceReader(const MapMarks* marks, bool keepSteps, Joiner joiner)
     : marks_(marks),
       inside_(marks ? marks->rings.size() : 0, -1),
-      // The steps are read only where a coin or a ring asks for them.
-      readSteps_(marks && (marks->wantCoins || !marks->rings.empty())) {}
+      // The steps are read only where a coin or a ring, or keeping them, asks for them.
+      readSteps_(keepSteps || (marks && (marks->wantCoins || !marks->rings.empty()))),
+      log_(keepSteps ? std::make_shared<StepLog>() : nullptr),
+      joiner_(std::move(joiner)) {}
 
 void TraceReader::Line(const std::string& line) {
     RunResult& r = r_;
-    if (readSteps_ && line.compare(0, 8, "{\"step\":") == 0) {
+    if (line.compare(0, 8, "{\"step\":") == 0) {
         double t, x, y;
-        if (start_ < 0 || !Field(line, "\"t\":", t) || !Field(line, "\"x\":", x) ||
-            !Field(line, "\"y\":", y))
+        if (!Field(line, "\"t\":", t)) return;
+        played_ = t;
+        if (!readSteps_ || start_ < 0 || !Field(line, "\"x\":", x) || !Field(line, "\"y\":", y))
             return;
         t -= start_;
+        if (log_) {
+            log_->hashes.push_back(std::hash<std::string>{}(line));
+            log_->times.push_back(t);
+            if (!joiner_.joined()) joiner_.Step(*log_, log_->size() - 1);
+        }
+        if (!marks_) return;
         if (marks_->wantCoins && missed_ < 0 &&
             static_cast<size_t>(r.coins) < marks_->coins.size() &&
             x > marks_->coins[static_cast<size_t>(r.coins)] + kPastCoin)
@@ -573,6 +622,9 @@ void TraceReader::Line(const std::string& line) {
     if (ev == "start" && start_ < 0) start_ = j.value("t", 0.0);
     if (ev == "death" && r.deathTime < 0) r.deathTime = j.value("t", 0.0) - std::max(0.0, start_);
     if (ev == "coin") ++r.coins;
+    // An event comes before the line of the step it happened in.
+    if (log_ && ev == "coin") log_->coins.push_back(log_->size());
+    if (log_ && ev == "jump") log_->jumps.push_back(log_->size());
     if (ev == "complete") {
         r.completed = true;
         if (r.endTime < 0) r.endTime = j.value("t", 0.0) - std::max(0.0, start_);
@@ -580,7 +632,11 @@ void TraceReader::Line(const std::string& line) {
 }
 
 RunResult TraceReader::Finish(const std::string& output, bool stopped) {
+    // Stopped where it met a run played before, having taken every coin it passed: it
+    // ends as that one.
+    if (stopped && joiner_.joined() && missed_ < 0) return joiner_.Result(r_, *log_);
     RunResult r = r_;
+    r.steps = log_;
     std::istringstream oin(output);
     std::string line;
     while (std::getline(oin, line)) {
@@ -613,6 +669,174 @@ RunResult TraceReader::Finish(const std::string& output, bool stopped) {
         r.error = "the run ended without a death or the end of the level";
     }
     return r;
+}
+
+size_t StepLog::JumpsTo(size_t s) const {
+    return static_cast<size_t>(std::upper_bound(jumps.begin(), jumps.end(), s) - jumps.begin());
+}
+
+size_t StepLog::CoinsTo(size_t s) const {
+    return static_cast<size_t>(std::upper_bound(coins.begin(), coins.end(), s) - coins.begin());
+}
+
+Joiner::Joiner(std::vector<Candidate> candidates)
+    : candidates_(std::move(candidates)), alike_(candidates_.size(), 0) {}
+
+bool Joiner::Step(const StepLog& own, size_t s) {
+    for (size_t c = 0; c < candidates_.size() && joined_ < 0; ++c) {
+        const StepLog& other = *candidates_[c].run->steps;
+        const bool alike = s < other.size() && other.hashes[s] == own.hashes[s] &&
+                           other.CoinsTo(s) == own.CoinsTo(s);
+        alike_[c] = alike ? alike_[c] + 1 : 0;
+        if (alike_[c] >= kJoinSteps &&
+            own.times[s + 1 - kJoinSteps] - kJoinLead > candidates_[c].same) {
+            joined_ = static_cast<long>(c);
+            at_ = s;
+        }
+    }
+    return joined();
+}
+
+double Joiner::Earliest() const {
+    double t = 1e18;
+    for (const auto& c : candidates_) t = std::min(t, c.same + kJoinLead);
+    return t;
+}
+
+RunResult Joiner::Result(const RunResult& own, const StepLog& log) const {
+    const RunResult& other = *candidates_[static_cast<size_t>(joined_)].run;
+    const StepLog& theirs = *other.steps;
+    RunResult r = other;
+    r.jumps =
+        static_cast<int>(static_cast<size_t>(other.jumps) - theirs.JumpsTo(at_) + log.JumpsTo(at_));
+    // The rings entered up to the step met, held on as the other run holds them, then
+    // the other run's.
+    const double at = log.times[at_];
+    r.rings.clear();
+    const double inside = at - theirs.times[at_ > 0 ? at_ - 1 : 0] + 1e-9;  // a step back
+    for (auto ring : own.rings) {
+        if (ring.first > at) continue;
+        if (ring.second >= at - inside)
+            for (const auto& o : other.rings)
+                if (o.first <= at && o.second >= at - inside)
+                    ring.second = std::max(ring.second, o.second);
+        r.rings.push_back(ring);
+    }
+    for (const auto& o : other.rings)
+        if (o.first > at) r.rings.push_back(o);
+    auto steps = std::make_shared<StepLog>();
+    steps->hashes.assign(log.hashes.begin(), log.hashes.begin() + static_cast<long>(at_) + 1);
+    steps->times.assign(log.times.begin(), log.times.begin() + static_cast<long>(at_) + 1);
+    steps->hashes.insert(steps->hashes.end(), theirs.hashes.begin() + static_cast<long>(at_) + 1,
+                         theirs.hashes.end());
+    steps->times.insert(steps->times.end(), theirs.times.begin() + static_cast<long>(at_) + 1,
+                        theirs.times.end());
+    for (auto [mine, their, into] : {std::tuple{&log.jumps, &theirs.jumps, &steps->jumps},
+                                     std::tuple{&log.coins, &theirs.coins, &steps->coins}}) {
+        for (size_t k : *mine)
+            if (k <= at_) into->push_back(k);
+        for (size_t k : *their)
+            if (k > at_) into->push_back(k);
+    }
+    r.steps = std::move(steps);
+    return r;
+}
+
+namespace {
+
+using EventTimes = std::vector<std::pair<long, bool>>;
+
+EventTimes EventsOf(const Input& input) {
+    EventTimes e;
+    for (const Press& p : input) {
+        e.push_back({std::lround(p.down * 1000), true});
+        if (!p.held()) e.push_back({std::lround(p.up * 1000), false});
+    }
+    return e;
+}
+
+constexpr double kNever = 1e18;
+
+// Seconds of the first event in which two inputs differ (kNever for the same input).
+double FirstDifference(const EventTimes& a, const EventTimes& b) {
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    double t = kNever;
+    if (i < a.size()) t = std::min(t, a[i].first / 1000.0);
+    if (i < b.size()) t = std::min(t, b[i].first / 1000.0);
+    return t;
+}
+
+// Seconds of the last event in which two inputs differ: after it they are the same, the
+// input held or not alike. kNever where they end held and not.
+double LastDifference(const EventTimes& a, const EventTimes& b) {
+    size_t i = a.size(), j = b.size();
+    while (i > 0 && j > 0 && a[i - 1] == b[j - 1]) --i, --j;
+    if (i == a.size() && j == b.size()) {
+        // No event alike at the end: the same from then on only where both end held or
+        // both released.
+        const bool heldA = !a.empty() && a.back().second, heldB = !b.empty() && b.back().second;
+        if (heldA != heldB) return kNever;
+    }
+    double t = -kNever;
+    if (i > 0) t = std::max(t, a[i - 1].first / 1000.0);
+    if (j > 0) t = std::max(t, b[j - 1].first / 1000.0);
+    return t;
+}
+
+constexpr size_t kCandidates = 6;  // the kept runs a run is compared with, step by step
+
+}  // namespace
+
+std::optional<RunResult> RunStore::Known(const Input& input) const {
+    const EventTimes events = EventsOf(input);
+    const Kept* same = nullptr;  // the kept run whose input stays the same the longest
+    double until = -1;
+    for (const Kept& k : kept_) {
+        double t = FirstDifference(events, k.events);
+        if (t >= until) {
+            until = t;
+            same = &k;
+        }
+    }
+    if (!same) return std::nullopt;
+    const RunResult& played = *same->run;
+    if (until >= kNever) return played;
+    // Dead before the first event that differs could act.
+    if (!played.completed && played.deathTime >= 0 && played.deathTime + kActLag < until)
+        return played;
+    // Played alike up to there: where it meets another kept run whose input is the same
+    // from before that on, it goes on as that one.
+    const StepLog& log = *played.steps;
+    size_t steps = 0;
+    while (steps < log.size() && log.times[steps] + kActLag < until) ++steps;
+    Joiner joiner = Follow(input);
+    const size_t from = static_cast<size_t>(
+        std::lower_bound(log.times.begin(), log.times.end(), joiner.Earliest()) -
+        log.times.begin());
+    for (size_t s = from; s < steps; ++s)
+        if (joiner.Step(log, s)) return joiner.Result(played, log);
+    return std::nullopt;
+}
+
+Joiner RunStore::Follow(const Input& input) const {
+    const EventTimes events = EventsOf(input);
+    std::vector<Joiner::Candidate> all;
+    for (auto k = kept_.rbegin(); k != kept_.rend(); ++k) {
+        double same = LastDifference(events, k->events);
+        if (same < kNever) all.push_back({k->run, same});
+    }
+    // The ones alike from the earliest on, and of those the latest kept.
+    std::stable_sort(all.begin(), all.end(),
+                     [](const auto& a, const auto& b) { return a.same < b.same; });
+    if (all.size() > kCandidates) all.resize(kCandidates);
+    return Joiner(std::move(all));
+}
+
+void RunStore::Add(const Input& input, const RunResult& result) {
+    if (!result.ok || !result.steps || capacity_ == 0) return;
+    kept_.push_back({EventsOf(input), std::make_shared<RunResult>(result)});
+    if (kept_.size() > capacity_) kept_.erase(kept_.begin());
 }
 
 RunResult ParseRun(const std::string& trace, const std::string& output, const MapMarks* marks) {

@@ -1,7 +1,10 @@
 #pragma once
 // The level solver: searches the presses and releases of the action input for a level by
 // playing it in the real game, headless, and keeps the input that completes it.
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +26,19 @@ struct Press {
 // The input of one run: presses in time order.
 using Input = std::vector<Press>;
 
+// The states a run went through, a fixed step at a time from the start of play, as its
+// trace gives them: two runs at the same step with the same state line are in the same
+// state there.
+struct StepLog {
+    std::vector<uint64_t> hashes;      // of each step's state line
+    std::vector<double> times;         // each step's game seconds from the first start of play
+    std::vector<size_t> jumps, coins;  // the step of each jump made and each coin taken
+    size_t size() const { return hashes.size(); }
+    // Jumps (coins) counted up to step s and at it.
+    size_t JumpsTo(size_t s) const;
+    size_t CoinsTo(size_t s) const;
+};
+
 // How one headless run of the game ended.
 struct RunResult {
     bool completed = false;
@@ -36,6 +52,9 @@ struct RunResult {
     // from entering to leaving, for the rings the map holds.
     std::vector<std::pair<double, double>> rings;
     std::string error;
+    // Its states step by step, where the runner keeps them; a run stopped early because it
+    // met one played before carries that one's states on from there.
+    std::shared_ptr<const StepLog> steps;
 };
 
 // What a run is measured against besides its deaths: the places of the map's secret coins
@@ -120,8 +139,13 @@ int StepOf(double t, double step);
 // centred again, pass after pass, until each lies within a fixed step of the middle of its
 // window as the others now stand. The windows returned are measured on the final input;
 // none when the input does not complete the level.
+//
+// With `proof`, a runner that plays every run whole, the windows are proven at the end:
+// each window's first and last step and the steps just outside it are played whole, and
+// an event whose proof differs is measured again whole; `disproved` counts those.
 std::vector<Window> Windows(const BatchRunner& run, Input& presses, const Settings& settings,
-                            bool centre);
+                            bool centre, const BatchRunner* proof = nullptr,
+                            int* disproved = nullptr);
 
 // The first event (counted from 0, two per press) closer than `gap` to the one before it
 // or out of order, or -1 when every event keeps its distance.
@@ -138,27 +162,93 @@ std::string ReplayText(const Input& presses, const std::string& header);
 bool ParseReplay(const std::string& text, const std::string& source, Input& out,
                  std::string* error);
 
+// How runs meet. The game is deterministic: a run plays as one played before while its
+// input is the same, up to a little after the first event that differs (an event acts on
+// the first frame at or after its time); and a run whose state is that of another for
+// kJoinSteps steps in a row, with the same coins and the same input from kJoinLead seconds
+// before those steps on (a press is kept that long for a landing), goes on as that one.
+inline constexpr double kActLag = 0.05;  // longer than any frame
+inline constexpr double kJoinLead = 0.2;
+inline constexpr size_t kJoinSteps = 10;
+
+// Where a run of one input meets a run played before, followed step by step as it plays.
+class Joiner {
+public:
+    struct Candidate {
+        std::shared_ptr<const RunResult> run;  // with its steps
+        double same = 0;                       // the inputs are the same from after this time on
+    };
+    Joiner() = default;
+    explicit Joiner(std::vector<Candidate> candidates);
+    // The run's step s (its log holds steps 0 to s); true once it has met a candidate.
+    bool Step(const StepLog& own, size_t s);
+    bool joined() const { return joined_ >= 0; }
+    // Seconds of play before which no candidate can be met.
+    double Earliest() const;
+    // The run's result from its own result up to the step it met a candidate at, and
+    // that candidate's from there on.
+    RunResult Result(const RunResult& own, const StepLog& log) const;
+
+private:
+    std::vector<Candidate> candidates_;
+    std::vector<size_t> alike_;  // steps in a row each candidate has been alike
+    long joined_ = -1;           // the candidate met
+    size_t at_ = 0;              // the step it was met at
+};
+
+// The runs played, kept by their states to tell the results of inputs not played yet:
+// an input that plays as a kept run up to that run's death dies there too, and one that
+// plays as a kept run up to where that run meets another goes on as the other.
+class RunStore {
+public:
+    explicit RunStore(size_t capacity = 3000) : capacity_(capacity) {}
+    // The result of the input, where the runs kept tell it without playing.
+    std::optional<RunResult> Known(const Input& input) const;
+    // Follows a run of the input as it plays, to stop it where it meets a kept run.
+    Joiner Follow(const Input& input) const;
+    // Keeps a run (with its steps; a run without them is not kept).
+    void Add(const Input& input, const RunResult& result);
+
+private:
+    struct Kept {
+        std::vector<std::pair<long, bool>> events;  // (milliseconds, down) in time order
+        std::shared_ptr<const RunResult> run;
+    };
+    std::vector<Kept> kept_;  // oldest first
+    size_t capacity_;
+};
+
 // Reads a run's trace a line at a time, as the game writes it: its death, its end, the
 // coins it takes and the times inside each ring. When the marks want every coin, a run
 // that passes a coin without taking it counts as dying there.
 class TraceReader {
 public:
-    explicit TraceReader(const MapMarks* marks = nullptr);
+    // With `keepSteps` it keeps the states of the steps (see StepLog); with a joiner it
+    // follows where the run meets one played before.
+    explicit TraceReader(const MapMarks* marks = nullptr, bool keepSteps = false,
+                         Joiner joiner = {});
     void Line(const std::string& line);
+    // The run has met one played before: it goes on as that one, and may be stopped.
+    bool Joined() const { return joiner_.joined(); }
+    // Game seconds the run has played, from its launch, by its last step read.
+    double Played() const { return played_; }
     // The run has passed a coin untaken that the marks want: however it goes on, it fails
     // there, and it may be stopped.
     bool Failed() const { return missed_ >= 0; }
     // The result, with the summary line of the run's output; `stopped`: the run was
-    // stopped once it had failed, before it printed a summary.
+    // stopped once it had failed or met another, before it printed a summary.
     RunResult Finish(const std::string& output, bool stopped = false);
 
 private:
     const MapMarks* marks_;
     RunResult r_;
-    double start_ = -1;        // the first start of play, in trace time
+    double start_ = -1;  // the first start of play, in trace time
+    double played_ = 0;
     double missed_ = -1;       // where the first coin was passed untaken, from the start of play
     std::vector<int> inside_;  // for each ring, its entry in r_.rings while inside, or -1
     bool readSteps_;
+    std::shared_ptr<StepLog> log_;  // kept steps, or null
+    Joiner joiner_;
 };
 
 // Reads the end of a run from its trace text and the summary line of its output.
