@@ -306,6 +306,9 @@ void MeasureAll(const BatchRunner& run, const Input& p, const std::vector<Event>
         int k0;
         Side sides[2] = {{-1}, {1}};
     };
+    // The input itself first: a run of it kept by the runner is what the moved ones meet
+    // once past their event (played before, it is remembered).
+    if (!which.empty()) run({p});
     std::vector<Growing> growing;
     for (size_t i : which) {
         Growing g{i, StepOf(TimeOf(p, events[i]), s.step)};
@@ -679,65 +682,119 @@ size_t StepLog::CoinsTo(size_t s) const {
     return static_cast<size_t>(std::upper_bound(coins.begin(), coins.end(), s) - coins.begin());
 }
 
-Joiner::Joiner(std::vector<Candidate> candidates)
-    : candidates_(std::move(candidates)), alike_(candidates_.size(), 0) {}
+Joiner::Joiner(std::vector<Tail> tails, std::vector<Bridge> bridges)
+    : tails_(std::move(tails)),
+      bridges_(std::move(bridges)),
+      alikeTails_(tails_.size(), 0),
+      alikeBridges_(bridges_.size(), 0),
+      spent_(bridges_.size(), false) {}
+
+namespace {
+
+// Two runs' states alike at step s: the same state line and the same coins taken.
+bool Alike(const StepLog& a, const StepLog& b, size_t s) {
+    return s < a.size() && s < b.size() && a.hashes[s] == b.hashes[s] &&
+           a.CoinsTo(s) == b.CoinsTo(s);
+}
+
+}  // namespace
 
 bool Joiner::Step(const StepLog& own, size_t s) {
-    for (size_t c = 0; c < candidates_.size() && joined_ < 0; ++c) {
-        const StepLog& other = *candidates_[c].run->steps;
-        const bool alike = s < other.size() && other.hashes[s] == own.hashes[s] &&
-                           other.CoinsTo(s) == own.CoinsTo(s);
-        alike_[c] = alike ? alike_[c] + 1 : 0;
-        if (alike_[c] >= kJoinSteps &&
-            own.times[s + 1 - kJoinSteps] - kJoinLead > candidates_[c].same) {
-            joined_ = static_cast<long>(c);
+    if (joined()) return true;
+    for (size_t c = 0; c < tails_.size(); ++c) {
+        alikeTails_[c] = Alike(own, *tails_[c].run->steps, s) ? alikeTails_[c] + 1 : 0;
+        if (alikeTails_[c] >= kJoinSteps &&
+            own.times[s + 1 - kJoinSteps] - kJoinLead > tails_[c].same) {
+            pieces_ = {{tails_[c].run.get(), tails_[c].run->steps->size() - 1}};
             at_ = s;
+            return true;
         }
     }
-    return joined();
+    for (size_t b = 0; b < bridges_.size(); ++b) {
+        if (spent_[b]) continue;
+        alikeBridges_[b] = Alike(own, *bridges_[b].run->steps, s) ? alikeBridges_[b] + 1 : 0;
+        if (alikeBridges_[b] < kJoinSteps ||
+            own.times[s + 1 - kJoinSteps] - kJoinLead <= bridges_[b].from)
+            continue;
+        if (Cross(b, s)) {
+            at_ = s;
+            return true;
+        }
+        spent_[b] = true;  // met later, it leads no further
+    }
+    return false;
+}
+
+bool Joiner::Cross(size_t b, size_t s) {
+    const Bridge& bridge = bridges_[b];
+    const RunResult& run = *bridge.run;
+    const StepLog& log = *run.steps;
+    if (run.ok && !run.completed && run.deathTime >= 0 && run.deathTime + kActLag < bridge.to &&
+        s < log.size()) {
+        pieces_ = {{&run, log.size() - 1}};
+        return true;
+    }
+    for (const Tail& tail : tails_) {
+        const StepLog& theirs = *tail.run->steps;
+        size_t alike = 0;
+        for (size_t k = s + 1; k < log.size() && log.times[k] + kActLag < bridge.to; ++k) {
+            alike = Alike(log, theirs, k) ? alike + 1 : 0;
+            if (alike >= kJoinSteps && log.times[k + 1 - kJoinSteps] - kJoinLead > tail.same) {
+                pieces_ = {{&run, k}, {tail.run.get(), theirs.size() - 1}};
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 double Joiner::Earliest() const {
     double t = 1e18;
-    for (const auto& c : candidates_) t = std::min(t, c.same + kJoinLead);
+    for (const auto& c : tails_) t = std::min(t, c.same + kJoinLead);
+    for (const auto& b : bridges_) t = std::min(t, b.from + kJoinLead);
     return t;
 }
 
 RunResult Joiner::Result(const RunResult& own, const StepLog& log) const {
-    const RunResult& other = *candidates_[static_cast<size_t>(joined_)].run;
-    const StepLog& theirs = *other.steps;
-    RunResult r = other;
-    r.jumps =
-        static_cast<int>(static_cast<size_t>(other.jumps) - theirs.JumpsTo(at_) + log.JumpsTo(at_));
-    // The rings entered up to the step met, held on as the other run holds them, then
-    // the other run's.
-    const double at = log.times[at_];
-    r.rings.clear();
-    const double inside = at - theirs.times[at_ > 0 ? at_ - 1 : 0] + 1e-9;  // a step back
-    for (auto ring : own.rings) {
-        if (ring.first > at) continue;
-        if (ring.second >= at - inside)
-            for (const auto& o : other.rings)
-                if (o.first <= at && o.second >= at - inside)
-                    ring.second = std::max(ring.second, o.second);
-        r.rings.push_back(ring);
-    }
-    for (const auto& o : other.rings)
-        if (o.first > at) r.rings.push_back(o);
+    RunResult r = *pieces_.back().run;
     auto steps = std::make_shared<StepLog>();
-    steps->hashes.assign(log.hashes.begin(), log.hashes.begin() + static_cast<long>(at_) + 1);
-    steps->times.assign(log.times.begin(), log.times.begin() + static_cast<long>(at_) + 1);
-    steps->hashes.insert(steps->hashes.end(), theirs.hashes.begin() + static_cast<long>(at_) + 1,
-                         theirs.hashes.end());
-    steps->times.insert(steps->times.end(), theirs.times.begin() + static_cast<long>(at_) + 1,
-                        theirs.times.end());
-    for (auto [mine, their, into] : {std::tuple{&log.jumps, &theirs.jumps, &steps->jumps},
-                                     std::tuple{&log.coins, &theirs.coins, &steps->coins}}) {
-        for (size_t k : *mine)
-            if (k <= at_) into->push_back(k);
-        for (size_t k : *their)
-            if (k > at_) into->push_back(k);
+    r.rings.clear();
+    int jumps = 0;
+    // Each piece's steps after the one before, from the run's own on.
+    std::vector<Piece> all = {{&own, at_}};
+    all.insert(all.end(), pieces_.begin(), pieces_.end());
+    long before = -1;  // the last step of the piece before
+    for (size_t i = 0; i < all.size(); ++i) {
+        const StepLog& part = i == 0 ? log : *all[i].run->steps;
+        const size_t from = static_cast<size_t>(before + 1), to = all[i].to;
+        const double begin = before < 0 ? -1 : part.times[static_cast<size_t>(before)];
+        const double end = part.times[to];
+        const bool last = i + 1 == all.size();
+        steps->hashes.insert(steps->hashes.end(), part.hashes.begin() + static_cast<long>(from),
+                             part.hashes.begin() + static_cast<long>(to) + 1);
+        steps->times.insert(steps->times.end(), part.times.begin() + static_cast<long>(from),
+                            part.times.begin() + static_cast<long>(to) + 1);
+        for (auto [mine, into] :
+             {std::pair{&part.jumps, &steps->jumps}, std::pair{&part.coins, &steps->coins}})
+            for (size_t k : *mine)
+                if (static_cast<long>(k) > before && (last || k <= to)) into->push_back(k);
+        const size_t upTo = before < 0 ? 0 : part.JumpsTo(static_cast<size_t>(before));
+        jumps += last ? all[i].run->jumps - static_cast<int>(upTo)
+                      : static_cast<int>(part.JumpsTo(to) - upTo);
+        // The times inside rings, the piece's own, run on into the next piece's.
+        for (auto ring : all[i].run->rings) {
+            ring.first = std::max(ring.first, begin);
+            if (!last) ring.second = std::min(ring.second, end);
+            if (ring.first > ring.second) continue;
+            if (!r.rings.empty() && ring.first <= begin + 1e-9 &&
+                r.rings.back().second >= begin - 1e-9)
+                r.rings.back().second = std::max(r.rings.back().second, ring.second);
+            else
+                r.rings.push_back(ring);
+        }
+        before = static_cast<long>(to);
     }
+    r.jumps = jumps;
     r.steps = std::move(steps);
     return r;
 }
@@ -784,9 +841,71 @@ double LastDifference(const EventTimes& a, const EventTimes& b) {
     return t;
 }
 
-constexpr size_t kCandidates = 6;  // the kept runs a run is compared with, step by step
+// The input is held just after t seconds.
+bool HeldAfter(const EventTimes& e, long ms) {
+    auto it = std::upper_bound(e.begin(), e.end(), std::pair<long, bool>{ms, true});
+    return it != e.begin() && std::prev(it)->second;
+}
+
+// The stretch around `at` seconds in which two inputs have the same events and the input
+// held alike, or false where they differ at `at`.
+bool SameAround(const EventTimes& a, const EventTimes& b, double at, double& from, double& to) {
+    const long ms = std::lround(at * 1000);
+    long lo = -1L << 40, hi = 1L << 40;
+    size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        long t;
+        if (j == b.size() || (i < a.size() && a[i] < b[j]))
+            t = a[i++].first;
+        else if (i == a.size() || b[j] < a[i])
+            t = b[j++].first;
+        else {
+            ++i, ++j;
+            continue;
+        }
+        if (t == ms) return false;
+        if (t < ms) lo = std::max(lo, t);
+        if (t > ms) hi = std::min(hi, t);
+    }
+    if (HeldAfter(a, lo) != HeldAfter(b, lo)) return false;
+    from = lo / 1000.0;
+    to = hi / 1000.0;
+    return true;
+}
+
+constexpr double kFixedStep = 0.02;  // the game's fixed step, to leave room for a meeting
+constexpr size_t kTails = 6;         // the kept runs a run is compared with, step by step
+constexpr size_t kBridges = 8;       // and the kept runs it may cross to them by
 
 }  // namespace
+
+Joiner RunStore::JoinerFor(const std::vector<std::pair<long, bool>>& events, double until) const {
+    std::vector<Joiner::Tail> tails;
+    std::vector<Joiner::Bridge> bridges;
+    // A bridge has the run's first event from `until` on, the one it is tried for.
+    auto first = std::lower_bound(events.begin(), events.end(),
+                                  std::pair<long, bool>{std::lround(until * 1000), false});
+    for (auto k = kept_.rbegin(); k != kept_.rend(); ++k) {
+        double same = LastDifference(events, k->events);
+        if (same < kNever) tails.push_back({k->run, same});
+        double from, to;
+        if (until < kNever &&
+            (first == events.end() ||
+             std::binary_search(k->events.begin(), k->events.end(), *first)) &&
+            SameAround(events, k->events, until, from, to) &&
+            from + kJoinLead + kJoinSteps * kFixedStep < until)
+            bridges.push_back({k->run, from, to});
+    }
+    // The tails alike from the earliest on and the bridges alike the longest after the
+    // run's own steps end, the latest kept first.
+    std::stable_sort(tails.begin(), tails.end(),
+                     [](const auto& a, const auto& b) { return a.same < b.same; });
+    if (tails.size() > kTails) tails.resize(kTails);
+    std::stable_sort(bridges.begin(), bridges.end(),
+                     [](const auto& a, const auto& b) { return a.to > b.to; });
+    if (bridges.size() > kBridges) bridges.resize(kBridges);
+    return Joiner(std::move(tails), std::move(bridges));
+}
 
 std::optional<RunResult> RunStore::Known(const Input& input) const {
     const EventTimes events = EventsOf(input);
@@ -805,12 +924,12 @@ std::optional<RunResult> RunStore::Known(const Input& input) const {
     // Dead before the first event that differs could act.
     if (!played.completed && played.deathTime >= 0 && played.deathTime + kActLag < until)
         return played;
-    // Played alike up to there: where it meets another kept run whose input is the same
-    // from before that on, it goes on as that one.
+    // Played alike up to there: where it meets another kept run that plays on as this
+    // input would, it goes on as that one.
     const StepLog& log = *played.steps;
     size_t steps = 0;
     while (steps < log.size() && log.times[steps] + kActLag < until) ++steps;
-    Joiner joiner = Follow(input);
+    Joiner joiner = JoinerFor(events, until);
     const size_t from = static_cast<size_t>(
         std::lower_bound(log.times.begin(), log.times.end(), joiner.Earliest()) -
         log.times.begin());
@@ -819,19 +938,7 @@ std::optional<RunResult> RunStore::Known(const Input& input) const {
     return std::nullopt;
 }
 
-Joiner RunStore::Follow(const Input& input) const {
-    const EventTimes events = EventsOf(input);
-    std::vector<Joiner::Candidate> all;
-    for (auto k = kept_.rbegin(); k != kept_.rend(); ++k) {
-        double same = LastDifference(events, k->events);
-        if (same < kNever) all.push_back({k->run, same});
-    }
-    // The ones alike from the earliest on, and of those the latest kept.
-    std::stable_sort(all.begin(), all.end(),
-                     [](const auto& a, const auto& b) { return a.same < b.same; });
-    if (all.size() > kCandidates) all.resize(kCandidates);
-    return Joiner(std::move(all));
-}
+Joiner RunStore::Follow(const Input& input) const { return JoinerFor(EventsOf(input), kNever); }
 
 void RunStore::Add(const Input& input, const RunResult& result) {
     if (!result.ok || !result.steps || capacity_ == 0) return;

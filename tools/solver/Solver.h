@@ -172,28 +172,46 @@ inline constexpr double kJoinLead = 0.2;
 inline constexpr size_t kJoinSteps = 10;
 
 // Where a run of one input meets a run played before, followed step by step as it plays.
+// It meets a run whose input is the same from some time on (a tail) and goes on as that
+// one; or it meets a run whose input is the same only for a while (a bridge), where that
+// one dies within the while, or meets a tail within it, and goes on as that does.
 class Joiner {
 public:
-    struct Candidate {
+    struct Tail {
         std::shared_ptr<const RunResult> run;  // with its steps
         double same = 0;                       // the inputs are the same from after this time on
     };
+    struct Bridge {
+        std::shared_ptr<const RunResult> run;
+        double from = 0, to = 0;  // the inputs are the same in between
+    };
     Joiner() = default;
-    explicit Joiner(std::vector<Candidate> candidates);
-    // The run's step s (its log holds steps 0 to s); true once it has met a candidate.
+    Joiner(std::vector<Tail> tails, std::vector<Bridge> bridges);
+    // The run's step s (its log holds steps 0 to s); true once its end is known.
     bool Step(const StepLog& own, size_t s);
-    bool joined() const { return joined_ >= 0; }
-    // Seconds of play before which no candidate can be met.
+    bool joined() const { return !pieces_.empty(); }
+    // Seconds of play before which no run can be met.
     double Earliest() const;
-    // The run's result from its own result up to the step it met a candidate at, and
-    // that candidate's from there on.
+    // The run's result: its own up to the step it met a run at, and from there on that
+    // run's, and that run's tail's after a bridge.
     RunResult Result(const RunResult& own, const StepLog& log) const;
 
 private:
-    std::vector<Candidate> candidates_;
-    std::vector<size_t> alike_;  // steps in a row each candidate has been alike
-    long joined_ = -1;           // the candidate met
-    size_t at_ = 0;              // the step it was met at
+    // Where the bridge met at step s leads: a tail met within it, or its death.
+    bool Cross(size_t bridge, size_t s);
+
+    std::vector<Tail> tails_;
+    std::vector<Bridge> bridges_;
+    std::vector<size_t> alikeTails_, alikeBridges_;  // steps in a row each has been alike
+    std::vector<bool> spent_;                        // a bridge that leads nowhere
+    // The runs the result is pieced from after the run's own steps, each to the step it
+    // ends at (the last to its end).
+    struct Piece {
+        const RunResult* run;
+        size_t to;
+    };
+    std::vector<Piece> pieces_;
+    size_t at_ = 0;  // the run's own steps end here
 };
 
 // The runs played, kept by their states to tell the results of inputs not played yet:
@@ -214,6 +232,8 @@ private:
         std::vector<std::pair<long, bool>> events;  // (milliseconds, down) in time order
         std::shared_ptr<const RunResult> run;
     };
+    // The tails and bridges a run of these events is followed with.
+    Joiner JoinerFor(const std::vector<std::pair<long, bool>>& events, double until) const;
     std::vector<Kept> kept_;  // oldest first
     size_t capacity_;
 };

@@ -803,3 +803,34 @@ TEST(SolverTest, WindowsMeasuredByAQuickRunnerAreProvenByWholeRuns) {
     Input any = found;
     EXPECT_TRUE(Solver::Windows(RunnerOf(truth), any, s, false, &never, nullptr).empty());
 }
+
+TEST(SolverTest, TellsARunWhoseNeighboursMovedOnBothSidesByOnePlayedWithItsPressWhereItIs) {
+    // Three presses; the first and the third have moved since the second was tried at
+    // 2.04 s. The run tried then is like the new one around the second press only: it
+    // tells the new run's end where the new input's run meets it before the second press
+    // and it meets the new input's run again after, before the third.
+    auto air = [](std::vector<size_t> jumps, size_t slideFrom = 0) {
+        return [=](size_t k) {
+            if (slideFrom && k >= slideFrom && k < 160) return "slide";
+            for (size_t j : jumps)
+                if (k >= j && k < j + 10) return "air";
+            return "run";
+        };
+    };
+    for (bool meetsAgain : {true, false}) {
+        SCOPED_TRACE(meetsAgain);
+        Solver::RunStore store;
+        store.Add({{1.0, 1.06}, {2.04, 2.10}, {3.0, 3.06}},
+                  Played(201, air({50, 102, 150}, meetsAgain ? 0 : 112), {50, 102, 150}, true));
+        store.Add({{1.04, 1.09}, {2.0, 2.06}, {3.04, 3.10}},
+                  Played(201, air({52, 100, 152}), {52, 100, 152}, true));
+        auto told = store.Known({{1.04, 1.09}, {2.04, 2.10}, {3.04, 3.10}});
+        ASSERT_EQ(told.has_value(), meetsAgain);
+        if (!meetsAgain) continue;
+        EXPECT_TRUE(told->completed);
+        EXPECT_EQ(told->jumps, 3);
+        ASSERT_TRUE(told->steps);
+        EXPECT_EQ(told->steps->size(), 201u);
+        EXPECT_EQ(told->steps->jumps, (std::vector<size_t>{52, 102, 152}));
+    }
+}
