@@ -404,8 +404,9 @@ bool Centre(Input& p, Event e, const Measured& m, const Settings& s, int slack) 
 // Plays whole, with `proof`, the input and each window's first and last step and the steps
 // just outside it that were measured; an event whose runs tell otherwise is measured again
 // whole. False when the input itself does not meet the goal played whole.
-bool Prove(const BatchRunner& proof, const Input& p, const std::vector<Event>& events,
-           const Settings& s, const Goal& goal, std::vector<Measured>& measured, int* disproved) {
+bool Prove(const BatchRunner& run, const BatchRunner& proof, const Input& p,
+           const std::vector<Event>& events, const Settings& s, const Goal& goal,
+           std::vector<Measured>& measured, int* disproved) {
     struct Probe {
         size_t event;
         bool inside;
@@ -426,8 +427,20 @@ bool Prove(const BatchRunner& proof, const Input& p, const std::vector<Event>& e
             probes.push_back({i, inside});
         }
     }
-    auto results = proof(tries);
-    if (results.empty() || !goal.Met(results[0])) return false;
+    // Runs played to their end prove themselves; the others are played again whole.
+    auto results = run(tries);
+    std::vector<Input> again;
+    std::vector<size_t> at;
+    for (size_t j = 0; j < tries.size(); ++j)
+        if (j >= results.size() || results[j].told || !results[j].ok) {
+            again.push_back(tries[j]);
+            at.push_back(j);
+        }
+    results.resize(tries.size());
+    auto whole = again.empty() ? std::vector<RunResult>{} : proof(again);
+    for (size_t j = 0; j < at.size(); ++j)
+        results[at[j]] = j < whole.size() ? whole[j] : RunResult{};
+    if (!goal.Met(results[0])) return false;
     std::vector<size_t> wrong;
     for (size_t j = 1; j < probes.size() && j < results.size(); ++j)
         if (goal.Met(results[j]) != probes[j].inside &&
@@ -494,7 +507,8 @@ std::vector<Window> Windows(const BatchRunner& run, Input& presses, const Settin
     }
     // The windows as the events now stand.
     measure();
-    if (proof && !Prove(*proof, presses, events, settings, goal, measured, disproved)) return {};
+    if (proof && !Prove(run, *proof, presses, events, settings, goal, measured, disproved))
+        return {};
     std::vector<Window> out;
     for (size_t i = 0; i < events.size(); ++i) {
         measured[i].window.at = TimeOf(presses, events[i]);
@@ -796,6 +810,7 @@ RunResult Joiner::Result(const RunResult& own, const StepLog& log) const {
     }
     r.jumps = jumps;
     r.steps = std::move(steps);
+    r.told = true;
     return r;
 }
 
@@ -920,10 +935,14 @@ std::optional<RunResult> RunStore::Known(const Input& input) const {
     }
     if (!same) return std::nullopt;
     const RunResult& played = *same->run;
+    auto told = [](RunResult r) {
+        r.told = true;
+        return r;
+    };
     if (until >= kNever) return played;
     // Dead before the first event that differs could act.
     if (!played.completed && played.deathTime >= 0 && played.deathTime + kActLag < until)
-        return played;
+        return told(played);
     // Played alike up to there: where it meets another kept run that plays on as this
     // input would, it goes on as that one.
     const StepLog& log = *played.steps;

@@ -55,6 +55,9 @@ struct RunResult {
     // Its states step by step, where the runner keeps them; a run stopped early because it
     // met one played before carries that one's states on from there.
     std::shared_ptr<const StepLog> steps;
+    // Told from runs played before (stopped where it met one, or not played at all),
+    // rather than played to its end.
+    bool told = false;
 };
 
 // What a run is measured against besides its deaths: the places of the map's secret coins
@@ -141,8 +144,9 @@ int StepOf(double t, double step);
 // none when the input does not complete the level.
 //
 // With `proof`, a runner that plays every run whole, the windows are proven at the end:
-// each window's first and last step and the steps just outside it are played whole, and
-// an event whose proof differs is measured again whole; `disproved` counts those.
+// each window's first and last step and the steps just outside it are played whole where
+// their results were told, and an event whose proof differs is measured again whole;
+// `disproved` counts those.
 std::vector<Window> Windows(const BatchRunner& run, Input& presses, const Settings& settings,
                             bool centre, const BatchRunner* proof = nullptr,
                             int* disproved = nullptr);

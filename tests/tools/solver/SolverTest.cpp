@@ -765,7 +765,8 @@ TEST(SolverTest, TellsWithoutPlayingWhatRunsPlayedBeforeShow) {
 
 TEST(SolverTest, WindowsMeasuredByAQuickRunnerAreProvenByWholeRuns) {
     // The press must act from 1.5 to 1.7 s; the quick runner is wrong about one step
-    // just past the end, as a run stopped too early would be.
+    // just past the end, as a run stopped too early would be. Results it played whole
+    // need no proof, so it says of each that it was told.
     auto truth = [](const Input& p) {
         Solver::RunResult r;
         r.ok = true;
@@ -777,6 +778,7 @@ TEST(SolverTest, WindowsMeasuredByAQuickRunnerAreProvenByWholeRuns) {
     auto quick = [&](const Input& p) {
         auto r = truth(p);
         if (Solver::StepOf(p[0].down, kStep) == 86) r.completed = true;
+        r.told = true;  // from runs before, not played whole
         return r;
     };
     const Solver::Settings s;
@@ -801,7 +803,7 @@ TEST(SolverTest, WindowsMeasuredByAQuickRunnerAreProvenByWholeRuns) {
         return r;
     });
     Input any = found;
-    EXPECT_TRUE(Solver::Windows(RunnerOf(truth), any, s, false, &never, nullptr).empty());
+    EXPECT_TRUE(Solver::Windows(RunnerOf(quick), any, s, false, &never, nullptr).empty());
 }
 
 TEST(SolverTest, TellsARunWhoseNeighboursMovedOnBothSidesByOnePlayedWithItsPressWhereItIs) {
