@@ -9,10 +9,10 @@
 // With --coins the replay must also take every secret coin of the level. A run is stopped
 // where it meets one played before (the same state, the same input on) and ends as that
 // one, and the windows found are then proven by runs played whole; --whole-runs plays
-// every run to its end instead. The level check
-// plays the two replays of every level the level list ships (unlocked, not coming soon):
-// "Replays/level_N.txt" must complete it, "Replays/coins_N.txt" complete it taking every
-// coin; it fails with the level and the per cent reached.
+// every run to its end instead. The level check plays the two replays of every level the
+// level list ships (unlocked, not coming soon): "Replays/level_N.txt" must complete it,
+// "Replays/coins_N.txt" complete it taking every coin; it fails with the level and the
+// per cent reached.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
