@@ -134,7 +134,7 @@ int GameRunner::Run() {
     }
     report_ = std::make_unique<RunReport>();
     if (!opt_.traceFile.empty()) {
-        trace_ = std::make_unique<TraceWriter>(opt_.traceFile, *report_);
+        trace_ = std::make_unique<TraceWriter>(opt_.traceFile, *report_, opt_.traceExact);
         if (!trace_->ok()) {
             std::fprintf(stderr, "beatrunner: %s\n", trace_->error().c_str());
             trace_.reset();

@@ -41,6 +41,8 @@ std::string UsageText() {
   --touch                  give that input as finger touches through the event queue
   --ui FILE                scripted interface actions
   --trace FILE             write the play trace (JSON Lines)
+  --trace-exact            write the trace's numbers unrounded (for tools that
+                           compare runs step by step)
   --screenshot FILE@S      save a PNG of the frame at S seconds of game time
   --frames N, --seconds S  stop after N frames or S seconds of game time (frame
                            time counts on while the game is paused)
@@ -123,6 +125,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!path(o.inputFile)) return fail("--input needs a file");
         } else if (a == "--ui") {
             if (!path(o.uiFile)) return fail("--ui needs a file");
+        } else if (a == "--trace-exact") {
+            o.traceExact = true;
         } else if (a == "--trace") {
             if (!path(o.traceFile)) return fail("--trace needs a file");
         } else if (a == "--screenshot") {

@@ -28,6 +28,7 @@ struct Options {
     bool touch = false;  // the action input arrives as finger touches
     std::string uiFile;
     std::string traceFile;
+    bool traceExact = false;  // the trace's numbers unrounded, for tools comparing runs
     std::vector<Screenshot> screenshots;
     std::optional<long long> frames;
     std::optional<double> seconds;

@@ -25,11 +25,11 @@ using Bontu::MainGame::CharacterControlBase;
 using Bontu::MainGame::LevelController;
 using Engine::JsonValue;
 
-// A number to three decimals (halves to even), written without trailing zeros: whole
-// values as integers, never "-0".
-JsonValue Num(double v) {
+// A number to three decimals (halves to even), or as it is when `exact`, written without
+// trailing zeros: whole values as integers, never "-0".
+JsonValue Num(double v, bool exact) {
     if (!std::isfinite(v)) return 0;
-    double r = std::nearbyint(v * 1000) / 1000;
+    double r = exact ? v : std::nearbyint(v * 1000) / 1000;
     if (r == 0) return 0;
     if (r == std::trunc(r) && std::fabs(r) < 1e15) return static_cast<int64_t>(r);
     return r;
@@ -40,8 +40,8 @@ std::string Text(const JsonValue& line) {
 }
 }  // namespace
 
-TraceWriter::TraceWriter(const std::string& file, const RunReport& report)
-    : file_(file), report_(report) {
+TraceWriter::TraceWriter(const std::string& file, const RunReport& report, bool exact)
+    : file_(file), report_(report), exact_(exact) {
     out_ = std::fopen(file.c_str(), "w");
     if (!out_) error_ = file + ": cannot be written (" + std::strerror(errno) + ")";
     handlers_[0] = EventsConfig::AddStartGameEvent([this] {
@@ -110,7 +110,8 @@ TraceWriter::State TraceWriter::Read(void* p) {
 namespace {
 // The character fields shared by the main line and the clone object.
 template <class State>
-void PutFields(JsonValue& line, const State& s) {
+void PutFields(JsonValue& line, const State& s, bool exact) {
+    auto Num = [exact](double v) { return App::Num(v, exact); };
     line["x"] = Num(s.x);
     line["y"] = Num(s.y);
     line["vx"] = Num(s.vx);
@@ -124,7 +125,8 @@ void PutFields(JsonValue& line, const State& s) {
     line["alive"] = s.alive;
 }
 
-JsonValue EventLine(const char* name) {
+JsonValue EventLine(const char* name, bool exact) {
+    auto Num = [exact](double v) { return App::Num(v, exact); };
     auto* c = LevelController::mainCharacter.get();
     Engine::Vec3 p = c ? c->transform().position() : Engine::Vec3{};
     JsonValue line = JsonValue::object();
@@ -138,21 +140,21 @@ JsonValue EventLine(const char* name) {
 
 void TraceWriter::Event(const char* name, const char* key, double value) {
     if (!ok()) return;
-    JsonValue line = EventLine(name);
-    if (key) line[key] = Num(value);
+    JsonValue line = EventLine(name, exact_);
+    if (key) line[key] = Num(value, exact_);
     WriteLine(Text(line));
 }
 
 void TraceWriter::TextEvent(const char* name, const char* key, const std::string& text) {
     if (!ok()) return;
-    JsonValue line = EventLine(name);
+    JsonValue line = EventLine(name, exact_);
     line[key] = text;
     WriteLine(Text(line));
 }
 
 void TraceWriter::FlagEvent(const char* name, const char* key, bool on) {
     if (!ok()) return;
-    JsonValue line = EventLine(name);
+    JsonValue line = EventLine(name, exact_);
     line[key] = on;
     WriteLine(Text(line));
 }
@@ -207,18 +209,18 @@ void TraceWriter::AfterPhysics() {
     if (now.valid) {
         JsonValue line = JsonValue::object();
         line["step"] = step_;
-        line["t"] = Num(Engine::Time::time());
-        PutFields(line, now);
+        line["t"] = Num(Engine::Time::time(), exact_);
+        PutFields(line, now, exact_);
         line["percent"] = report_.visit().percent;
         Engine::Vec3 cam{};
         if (CameraFollow::instance) cam = CameraFollow::instance->transform().position();
-        line["camx"] = Num(cam.x);
-        line["camy"] = Num(cam.y);
+        line["camx"] = Num(cam.x, exact_);
+        line["camy"] = Num(cam.y, exact_);
         line["mirror"] = mirror_;
         JsonValue cloneFields = nullptr;
         if (clone.valid) {
             cloneFields = JsonValue::object();
-            PutFields(cloneFields, clone);
+            PutFields(cloneFields, clone, exact_);
         }
         line["clone"] = std::move(cloneFields);
         WriteLine(Text(line));

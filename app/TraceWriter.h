@@ -14,7 +14,9 @@ class RunReport;
 
 class TraceWriter : public Engine::System {
 public:
-    TraceWriter(const std::string& file, const RunReport& report);
+    // `exact`: numbers as they are, not rounded to three decimals, so that two runs
+    // compare equal only where their states are the same.
+    TraceWriter(const std::string& file, const RunReport& report, bool exact = false);
     ~TraceWriter() override;
     // False when the file cannot be opened or a write failed; error() says why.
     bool ok() const { return out_ != nullptr && error_.empty(); }
@@ -56,6 +58,7 @@ private:
     bool mirror_ = false;
     int handlers_[4] = {0, 0, 0, 0};
     bool started_ = false;
+    bool exact_ = false;
 };
 
 }  // namespace App

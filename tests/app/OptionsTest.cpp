@@ -4,10 +4,11 @@
 
 TEST(OptionsTest, ParsesEveryKindOfValue) {
     std::string err;
-    auto o = App::ParseOptions(
-        {"--headless", "--level", "3", "--practice", "--option", "Auto_Retry=off", "--screenshot",
-         "a@b.png@2.5", "--window", "800x600", "--frames", "10", "--services", "simulated"},
-        &err);
+    auto o =
+        App::ParseOptions({"--headless", "--level", "3", "--practice", "--option", "Auto_Retry=off",
+                           "--screenshot", "a@b.png@2.5", "--window", "800x600", "--frames", "10",
+                           "--services", "simulated", "--trace-exact"},
+                          &err);
     ASSERT_TRUE(o) << err;
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->seed, 1u);  // headless default
@@ -21,7 +22,9 @@ TEST(OptionsTest, ParsesEveryKindOfValue) {
     EXPECT_EQ(o->windowWidth, 800);
     EXPECT_EQ(*o->frames, 10);
     EXPECT_EQ(o->services, "simulated");
+    EXPECT_TRUE(o->traceExact);
     EXPECT_FALSE(App::ParseOptions({}, &err)->services);  // the saved setting decides
+    EXPECT_FALSE(App::ParseOptions({}, &err)->traceExact);
 }
 
 TEST(OptionsTest, RejectsBadArguments) {

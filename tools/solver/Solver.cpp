@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <tuple>
 #include <unordered_map>
 
 #include "app/InputScript.h"
@@ -305,6 +306,9 @@ void MeasureAll(const BatchRunner& run, const Input& p, const std::vector<Event>
         int k0;
         Side sides[2] = {{-1}, {1}};
     };
+    // The input itself first: a run of it kept by the runner is what the moved ones meet
+    // once past their event (played before, it is remembered).
+    if (!which.empty()) run({p});
     std::vector<Growing> growing;
     for (size_t i : which) {
         Growing g{i, StepOf(TimeOf(p, events[i]), s.step)};
@@ -397,10 +401,61 @@ bool Centre(Input& p, Event e, const Measured& m, const Settings& s, int slack) 
     return true;
 }
 
+// Plays whole, with `proof`, the input and each window's first and last step and the steps
+// just outside it that were measured; an event whose runs tell otherwise is measured again
+// whole. False when the input itself does not meet the goal played whole.
+bool Prove(const BatchRunner& run, const BatchRunner& proof, const Input& p,
+           const std::vector<Event>& events, const Settings& s, const Goal& goal,
+           std::vector<Measured>& measured, int* disproved) {
+    struct Probe {
+        size_t event;
+        bool inside;
+    };
+    std::vector<Input> tries = {p};
+    std::vector<Probe> probes = {{events.size(), true}};
+    for (size_t i = 0; i < events.size(); ++i) {
+        const Measured& m = measured[i];
+        const int first = StepOf(m.window.earliest, s.step) + 1;
+        const int last = StepOf(m.window.latest, s.step);
+        std::vector<std::pair<int, bool>> steps = {{first, true}, {last, true}};
+        if (!m.lowOpen) steps.push_back({first - 1, false});
+        if (!m.highOpen) steps.push_back({last + 1, false});
+        for (auto [k, inside] : steps) {
+            Input q;
+            if (!Moved(p, events[i], InStep(k, s.step), s, q)) continue;
+            tries.push_back(std::move(q));
+            probes.push_back({i, inside});
+        }
+    }
+    // Runs played to their end prove themselves; the others are played again whole.
+    auto results = run(tries);
+    std::vector<Input> again;
+    std::vector<size_t> at;
+    for (size_t j = 0; j < tries.size(); ++j)
+        if (j >= results.size() || results[j].told || !results[j].ok) {
+            again.push_back(tries[j]);
+            at.push_back(j);
+        }
+    results.resize(tries.size());
+    auto whole = again.empty() ? std::vector<RunResult>{} : proof(again);
+    for (size_t j = 0; j < at.size(); ++j)
+        results[at[j]] = j < whole.size() ? whole[j] : RunResult{};
+    if (!goal.Met(results[0])) return false;
+    std::vector<size_t> wrong;
+    for (size_t j = 1; j < probes.size() && j < results.size(); ++j)
+        if (goal.Met(results[j]) != probes[j].inside &&
+            (wrong.empty() || wrong.back() != probes[j].event))
+            wrong.push_back(probes[j].event);
+    if (disproved) *disproved += static_cast<int>(wrong.size());
+    if (!wrong.empty())
+        MeasureAll(proof, p, events, wrong, s, goal, measured, std::vector<bool>(events.size()));
+    return true;
+}
+
 }  // namespace
 
 std::vector<Window> Windows(const BatchRunner& run, Input& presses, const Settings& settings,
-                            bool centre) {
+                            bool centre, const BatchRunner* proof, int* disproved) {
     auto base = run({presses});
     if (base.empty() || !base[0].completed) return {};
     const Goal goal{base[0].jumps};
@@ -452,6 +507,8 @@ std::vector<Window> Windows(const BatchRunner& run, Input& presses, const Settin
     }
     // The windows as the events now stand.
     measure();
+    if (proof && !Prove(run, *proof, presses, events, settings, goal, measured, disproved))
+        return {};
     std::vector<Window> out;
     for (size_t i = 0; i < events.size(); ++i) {
         measured[i].window.at = TimeOf(presses, events[i]);
@@ -535,20 +592,29 @@ constexpr double kInRing = 1.1;
 
 }  // namespace
 
-TraceReader::TraceReader(const MapMarks* marks)
+TraceReader::TraceReader(const MapMarks* marks, bool keepSteps, Joiner joiner)
     : marks_(marks),
       inside_(marks ? marks->rings.size() : 0, -1),
-      // The steps are read only where a coin or a ring asks for them.
-      readSteps_(marks && (marks->wantCoins || !marks->rings.empty())) {}
+      // The steps are read only where a coin or a ring, or keeping them, asks for them.
+      readSteps_(keepSteps || (marks && (marks->wantCoins || !marks->rings.empty()))),
+      log_(keepSteps ? std::make_shared<StepLog>() : nullptr),
+      joiner_(std::move(joiner)) {}
 
 void TraceReader::Line(const std::string& line) {
     RunResult& r = r_;
-    if (readSteps_ && line.compare(0, 8, "{\"step\":") == 0) {
+    if (line.compare(0, 8, "{\"step\":") == 0) {
         double t, x, y;
-        if (start_ < 0 || !Field(line, "\"t\":", t) || !Field(line, "\"x\":", x) ||
-            !Field(line, "\"y\":", y))
+        if (!Field(line, "\"t\":", t)) return;
+        played_ = t;
+        if (!readSteps_ || start_ < 0 || !Field(line, "\"x\":", x) || !Field(line, "\"y\":", y))
             return;
         t -= start_;
+        if (log_) {
+            log_->hashes.push_back(std::hash<std::string>{}(line));
+            log_->times.push_back(t);
+            if (!joiner_.joined()) joiner_.Step(*log_, log_->size() - 1);
+        }
+        if (!marks_) return;
         if (marks_->wantCoins && missed_ < 0 &&
             static_cast<size_t>(r.coins) < marks_->coins.size() &&
             x > marks_->coins[static_cast<size_t>(r.coins)] + kPastCoin)
@@ -573,6 +639,9 @@ void TraceReader::Line(const std::string& line) {
     if (ev == "start" && start_ < 0) start_ = j.value("t", 0.0);
     if (ev == "death" && r.deathTime < 0) r.deathTime = j.value("t", 0.0) - std::max(0.0, start_);
     if (ev == "coin") ++r.coins;
+    // An event comes before the line of the step it happened in.
+    if (log_ && ev == "coin") log_->coins.push_back(log_->size());
+    if (log_ && ev == "jump") log_->jumps.push_back(log_->size());
     if (ev == "complete") {
         r.completed = true;
         if (r.endTime < 0) r.endTime = j.value("t", 0.0) - std::max(0.0, start_);
@@ -580,7 +649,11 @@ void TraceReader::Line(const std::string& line) {
 }
 
 RunResult TraceReader::Finish(const std::string& output, bool stopped) {
+    // Stopped where it met a run played before, having taken every coin it passed: it
+    // ends as that one.
+    if (stopped && joiner_.joined() && missed_ < 0) return joiner_.Result(r_, *log_);
     RunResult r = r_;
+    r.steps = log_;
     std::istringstream oin(output);
     std::string line;
     while (std::getline(oin, line)) {
@@ -613,6 +686,283 @@ RunResult TraceReader::Finish(const std::string& output, bool stopped) {
         r.error = "the run ended without a death or the end of the level";
     }
     return r;
+}
+
+size_t StepLog::JumpsTo(size_t s) const {
+    return static_cast<size_t>(std::upper_bound(jumps.begin(), jumps.end(), s) - jumps.begin());
+}
+
+size_t StepLog::CoinsTo(size_t s) const {
+    return static_cast<size_t>(std::upper_bound(coins.begin(), coins.end(), s) - coins.begin());
+}
+
+Joiner::Joiner(std::vector<Tail> tails, std::vector<Bridge> bridges)
+    : tails_(std::move(tails)),
+      bridges_(std::move(bridges)),
+      alikeTails_(tails_.size(), 0),
+      alikeBridges_(bridges_.size(), 0),
+      spent_(bridges_.size(), false) {}
+
+namespace {
+
+// Two runs' states alike at step s: the same state line and the same coins taken.
+bool Alike(const StepLog& a, const StepLog& b, size_t s) {
+    return s < a.size() && s < b.size() && a.hashes[s] == b.hashes[s] &&
+           a.CoinsTo(s) == b.CoinsTo(s);
+}
+
+}  // namespace
+
+bool Joiner::Step(const StepLog& own, size_t s) {
+    if (joined()) return true;
+    for (size_t c = 0; c < tails_.size(); ++c) {
+        alikeTails_[c] = Alike(own, *tails_[c].run->steps, s) ? alikeTails_[c] + 1 : 0;
+        if (alikeTails_[c] >= kJoinSteps &&
+            own.times[s + 1 - kJoinSteps] - kJoinLead > tails_[c].same) {
+            pieces_ = {{tails_[c].run.get(), tails_[c].run->steps->size() - 1}};
+            at_ = s;
+            return true;
+        }
+    }
+    for (size_t b = 0; b < bridges_.size(); ++b) {
+        if (spent_[b]) continue;
+        alikeBridges_[b] = Alike(own, *bridges_[b].run->steps, s) ? alikeBridges_[b] + 1 : 0;
+        if (alikeBridges_[b] < kJoinSteps ||
+            own.times[s + 1 - kJoinSteps] - kJoinLead <= bridges_[b].from)
+            continue;
+        if (Cross(b, s)) {
+            at_ = s;
+            return true;
+        }
+        spent_[b] = true;  // met later, it leads no further
+    }
+    return false;
+}
+
+bool Joiner::Cross(size_t b, size_t s) {
+    const Bridge& bridge = bridges_[b];
+    const RunResult& run = *bridge.run;
+    const StepLog& log = *run.steps;
+    if (run.ok && !run.completed && run.deathTime >= 0 && run.deathTime + kActLag < bridge.to &&
+        s < log.size()) {
+        pieces_ = {{&run, log.size() - 1}};
+        return true;
+    }
+    for (const Tail& tail : tails_) {
+        const StepLog& theirs = *tail.run->steps;
+        size_t alike = 0;
+        for (size_t k = s + 1; k < log.size() && log.times[k] + kActLag < bridge.to; ++k) {
+            alike = Alike(log, theirs, k) ? alike + 1 : 0;
+            if (alike >= kJoinSteps && log.times[k + 1 - kJoinSteps] - kJoinLead > tail.same) {
+                pieces_ = {{&run, k}, {tail.run.get(), theirs.size() - 1}};
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+double Joiner::Earliest() const {
+    double t = 1e18;
+    for (const auto& c : tails_) t = std::min(t, c.same + kJoinLead);
+    for (const auto& b : bridges_) t = std::min(t, b.from + kJoinLead);
+    return t;
+}
+
+RunResult Joiner::Result(const RunResult& own, const StepLog& log) const {
+    RunResult r = *pieces_.back().run;
+    auto steps = std::make_shared<StepLog>();
+    r.rings.clear();
+    int jumps = 0;
+    // Each piece's steps after the one before, from the run's own on.
+    std::vector<Piece> all = {{&own, at_}};
+    all.insert(all.end(), pieces_.begin(), pieces_.end());
+    long before = -1;  // the last step of the piece before
+    for (size_t i = 0; i < all.size(); ++i) {
+        const StepLog& part = i == 0 ? log : *all[i].run->steps;
+        const size_t from = static_cast<size_t>(before + 1), to = all[i].to;
+        const double begin = before < 0 ? -1 : part.times[static_cast<size_t>(before)];
+        const double end = part.times[to];
+        const bool last = i + 1 == all.size();
+        steps->hashes.insert(steps->hashes.end(), part.hashes.begin() + static_cast<long>(from),
+                             part.hashes.begin() + static_cast<long>(to) + 1);
+        steps->times.insert(steps->times.end(), part.times.begin() + static_cast<long>(from),
+                            part.times.begin() + static_cast<long>(to) + 1);
+        for (auto [mine, into] :
+             {std::pair{&part.jumps, &steps->jumps}, std::pair{&part.coins, &steps->coins}})
+            for (size_t k : *mine)
+                if (static_cast<long>(k) > before && (last || k <= to)) into->push_back(k);
+        const size_t upTo = before < 0 ? 0 : part.JumpsTo(static_cast<size_t>(before));
+        jumps += last ? all[i].run->jumps - static_cast<int>(upTo)
+                      : static_cast<int>(part.JumpsTo(to) - upTo);
+        // The times inside rings, the piece's own, run on into the next piece's.
+        for (auto ring : all[i].run->rings) {
+            ring.first = std::max(ring.first, begin);
+            if (!last) ring.second = std::min(ring.second, end);
+            if (ring.first > ring.second) continue;
+            if (!r.rings.empty() && ring.first <= begin + 1e-9 &&
+                r.rings.back().second >= begin - 1e-9)
+                r.rings.back().second = std::max(r.rings.back().second, ring.second);
+            else
+                r.rings.push_back(ring);
+        }
+        before = static_cast<long>(to);
+    }
+    r.jumps = jumps;
+    r.steps = std::move(steps);
+    r.told = true;
+    return r;
+}
+
+namespace {
+
+using EventTimes = std::vector<std::pair<long, bool>>;
+
+EventTimes EventsOf(const Input& input) {
+    EventTimes e;
+    for (const Press& p : input) {
+        e.push_back({std::lround(p.down * 1000), true});
+        if (!p.held()) e.push_back({std::lround(p.up * 1000), false});
+    }
+    return e;
+}
+
+constexpr double kNever = 1e18;
+
+// Seconds of the first event in which two inputs differ (kNever for the same input).
+double FirstDifference(const EventTimes& a, const EventTimes& b) {
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    double t = kNever;
+    if (i < a.size()) t = std::min(t, a[i].first / 1000.0);
+    if (i < b.size()) t = std::min(t, b[i].first / 1000.0);
+    return t;
+}
+
+// Seconds of the last event in which two inputs differ: after it they are the same, the
+// input held or not alike. kNever where they end held and not.
+double LastDifference(const EventTimes& a, const EventTimes& b) {
+    size_t i = a.size(), j = b.size();
+    while (i > 0 && j > 0 && a[i - 1] == b[j - 1]) --i, --j;
+    if (i == a.size() && j == b.size()) {
+        // No event alike at the end: the same from then on only where both end held or
+        // both released.
+        const bool heldA = !a.empty() && a.back().second, heldB = !b.empty() && b.back().second;
+        if (heldA != heldB) return kNever;
+    }
+    double t = -kNever;
+    if (i > 0) t = std::max(t, a[i - 1].first / 1000.0);
+    if (j > 0) t = std::max(t, b[j - 1].first / 1000.0);
+    return t;
+}
+
+// The input is held just after t seconds.
+bool HeldAfter(const EventTimes& e, long ms) {
+    auto it = std::upper_bound(e.begin(), e.end(), std::pair<long, bool>{ms, true});
+    return it != e.begin() && std::prev(it)->second;
+}
+
+// The stretch around `at` seconds in which two inputs have the same events and the input
+// held alike, or false where they differ at `at`.
+bool SameAround(const EventTimes& a, const EventTimes& b, double at, double& from, double& to) {
+    const long ms = std::lround(at * 1000);
+    long lo = -1L << 40, hi = 1L << 40;
+    size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        long t;
+        if (j == b.size() || (i < a.size() && a[i] < b[j]))
+            t = a[i++].first;
+        else if (i == a.size() || b[j] < a[i])
+            t = b[j++].first;
+        else {
+            ++i, ++j;
+            continue;
+        }
+        if (t == ms) return false;
+        if (t < ms) lo = std::max(lo, t);
+        if (t > ms) hi = std::min(hi, t);
+    }
+    if (HeldAfter(a, lo) != HeldAfter(b, lo)) return false;
+    from = lo / 1000.0;
+    to = hi / 1000.0;
+    return true;
+}
+
+constexpr double kFixedStep = 0.02;  // the game's fixed step, to leave room for a meeting
+constexpr size_t kTails = 6;         // the kept runs a run is compared with, step by step
+constexpr size_t kBridges = 8;       // and the kept runs it may cross to them by
+
+}  // namespace
+
+Joiner RunStore::JoinerFor(const std::vector<std::pair<long, bool>>& events, double until) const {
+    std::vector<Joiner::Tail> tails;
+    std::vector<Joiner::Bridge> bridges;
+    // A bridge has the run's first event from `until` on, the one it is tried for.
+    auto first = std::lower_bound(events.begin(), events.end(),
+                                  std::pair<long, bool>{std::lround(until * 1000), false});
+    for (auto k = kept_.rbegin(); k != kept_.rend(); ++k) {
+        double same = LastDifference(events, k->events);
+        if (same < kNever) tails.push_back({k->run, same});
+        double from, to;
+        if (until < kNever &&
+            (first == events.end() ||
+             std::binary_search(k->events.begin(), k->events.end(), *first)) &&
+            SameAround(events, k->events, until, from, to) &&
+            from + kJoinLead + kJoinSteps * kFixedStep < until)
+            bridges.push_back({k->run, from, to});
+    }
+    // The tails alike from the earliest on and the bridges alike the longest after the
+    // run's own steps end, the latest kept first.
+    std::stable_sort(tails.begin(), tails.end(),
+                     [](const auto& a, const auto& b) { return a.same < b.same; });
+    if (tails.size() > kTails) tails.resize(kTails);
+    std::stable_sort(bridges.begin(), bridges.end(),
+                     [](const auto& a, const auto& b) { return a.to > b.to; });
+    if (bridges.size() > kBridges) bridges.resize(kBridges);
+    return Joiner(std::move(tails), std::move(bridges));
+}
+
+std::optional<RunResult> RunStore::Known(const Input& input) const {
+    const EventTimes events = EventsOf(input);
+    const Kept* same = nullptr;  // the kept run whose input stays the same the longest
+    double until = -1;
+    for (const Kept& k : kept_) {
+        double t = FirstDifference(events, k.events);
+        if (t >= until) {
+            until = t;
+            same = &k;
+        }
+    }
+    if (!same) return std::nullopt;
+    const RunResult& played = *same->run;
+    auto told = [](RunResult r) {
+        r.told = true;
+        return r;
+    };
+    if (until >= kNever) return played;
+    // Dead before the first event that differs could act.
+    if (!played.completed && played.deathTime >= 0 && played.deathTime + kActLag < until)
+        return told(played);
+    // Played alike up to there: where it meets another kept run that plays on as this
+    // input would, it goes on as that one.
+    const StepLog& log = *played.steps;
+    size_t steps = 0;
+    while (steps < log.size() && log.times[steps] + kActLag < until) ++steps;
+    Joiner joiner = JoinerFor(events, until);
+    const size_t from = static_cast<size_t>(
+        std::lower_bound(log.times.begin(), log.times.end(), joiner.Earliest()) -
+        log.times.begin());
+    for (size_t s = from; s < steps; ++s)
+        if (joiner.Step(log, s)) return joiner.Result(played, log);
+    return std::nullopt;
+}
+
+Joiner RunStore::Follow(const Input& input) const { return JoinerFor(EventsOf(input), kNever); }
+
+void RunStore::Add(const Input& input, const RunResult& result) {
+    if (!result.ok || !result.steps || capacity_ == 0) return;
+    kept_.push_back({EventsOf(input), std::make_shared<RunResult>(result)});
+    if (kept_.size() > capacity_) kept_.erase(kept_.begin());
 }
 
 RunResult ParseRun(const std::string& trace, const std::string& output, const MapMarks* marks) {

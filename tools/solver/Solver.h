@@ -1,7 +1,10 @@
 #pragma once
 // The level solver: searches the presses and releases of the action input for a level by
 // playing it in the real game, headless, and keeps the input that completes it.
+#include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,6 +26,19 @@ struct Press {
 // The input of one run: presses in time order.
 using Input = std::vector<Press>;
 
+// The states a run went through, a fixed step at a time from the start of play, as its
+// trace gives them: two runs at the same step with the same state line are in the same
+// state there.
+struct StepLog {
+    std::vector<uint64_t> hashes;      // of each step's state line
+    std::vector<double> times;         // each step's game seconds from the first start of play
+    std::vector<size_t> jumps, coins;  // the step of each jump made and each coin taken
+    size_t size() const { return hashes.size(); }
+    // Jumps (coins) counted up to step s and at it.
+    size_t JumpsTo(size_t s) const;
+    size_t CoinsTo(size_t s) const;
+};
+
 // How one headless run of the game ended.
 struct RunResult {
     bool completed = false;
@@ -36,6 +52,12 @@ struct RunResult {
     // from entering to leaving, for the rings the map holds.
     std::vector<std::pair<double, double>> rings;
     std::string error;
+    // Its states step by step, where the runner keeps them; a run stopped early because it
+    // met one played before carries that one's states on from there.
+    std::shared_ptr<const StepLog> steps;
+    // Told from runs played before (stopped where it met one, or not played at all),
+    // rather than played to its end.
+    bool told = false;
 };
 
 // What a run is measured against besides its deaths: the places of the map's secret coins
@@ -120,8 +142,14 @@ int StepOf(double t, double step);
 // centred again, pass after pass, until each lies within a fixed step of the middle of its
 // window as the others now stand. The windows returned are measured on the final input;
 // none when the input does not complete the level.
+//
+// With `proof`, a runner that plays every run whole, the windows are proven at the end:
+// each window's first and last step and the steps just outside it are played whole where
+// their results were told, and an event whose proof differs is measured again whole;
+// `disproved` counts those.
 std::vector<Window> Windows(const BatchRunner& run, Input& presses, const Settings& settings,
-                            bool centre);
+                            bool centre, const BatchRunner* proof = nullptr,
+                            int* disproved = nullptr);
 
 // The first event (counted from 0, two per press) closer than `gap` to the one before it
 // or out of order, or -1 when every event keeps its distance.
@@ -138,27 +166,113 @@ std::string ReplayText(const Input& presses, const std::string& header);
 bool ParseReplay(const std::string& text, const std::string& source, Input& out,
                  std::string* error);
 
+// How runs meet. The game is deterministic: a run plays as one played before while its
+// input is the same, up to a little after the first event that differs (an event acts on
+// the first frame at or after its time); and a run whose state is that of another for
+// kJoinSteps steps in a row, with the same coins and the same input from kJoinLead seconds
+// before those steps on (a press is kept that long for a landing), goes on as that one.
+inline constexpr double kActLag = 0.05;  // longer than any frame
+inline constexpr double kJoinLead = 0.2;
+inline constexpr size_t kJoinSteps = 10;
+
+// Where a run of one input meets a run played before, followed step by step as it plays.
+// It meets a run whose input is the same from some time on (a tail) and goes on as that
+// one; or it meets a run whose input is the same only for a while (a bridge), where that
+// one dies within the while, or meets a tail within it, and goes on as that does.
+class Joiner {
+public:
+    struct Tail {
+        std::shared_ptr<const RunResult> run;  // with its steps
+        double same = 0;                       // the inputs are the same from after this time on
+    };
+    struct Bridge {
+        std::shared_ptr<const RunResult> run;
+        double from = 0, to = 0;  // the inputs are the same in between
+    };
+    Joiner() = default;
+    Joiner(std::vector<Tail> tails, std::vector<Bridge> bridges);
+    // The run's step s (its log holds steps 0 to s); true once its end is known.
+    bool Step(const StepLog& own, size_t s);
+    bool joined() const { return !pieces_.empty(); }
+    // Seconds of play before which no run can be met.
+    double Earliest() const;
+    // The run's result: its own up to the step it met a run at, and from there on that
+    // run's, and that run's tail's after a bridge.
+    RunResult Result(const RunResult& own, const StepLog& log) const;
+
+private:
+    // Where the bridge met at step s leads: a tail met within it, or its death.
+    bool Cross(size_t bridge, size_t s);
+
+    std::vector<Tail> tails_;
+    std::vector<Bridge> bridges_;
+    std::vector<size_t> alikeTails_, alikeBridges_;  // steps in a row each has been alike
+    std::vector<bool> spent_;                        // a bridge that leads nowhere
+    // The runs the result is pieced from after the run's own steps, each to the step it
+    // ends at (the last to its end).
+    struct Piece {
+        const RunResult* run;
+        size_t to;
+    };
+    std::vector<Piece> pieces_;
+    size_t at_ = 0;  // the run's own steps end here
+};
+
+// The runs played, kept by their states to tell the results of inputs not played yet:
+// an input that plays as a kept run up to that run's death dies there too, and one that
+// plays as a kept run up to where that run meets another goes on as the other.
+class RunStore {
+public:
+    explicit RunStore(size_t capacity = 3000) : capacity_(capacity) {}
+    // The result of the input, where the runs kept tell it without playing.
+    std::optional<RunResult> Known(const Input& input) const;
+    // Follows a run of the input as it plays, to stop it where it meets a kept run.
+    Joiner Follow(const Input& input) const;
+    // Keeps a run (with its steps; a run without them is not kept).
+    void Add(const Input& input, const RunResult& result);
+
+private:
+    struct Kept {
+        std::vector<std::pair<long, bool>> events;  // (milliseconds, down) in time order
+        std::shared_ptr<const RunResult> run;
+    };
+    // The tails and bridges a run of these events is followed with.
+    Joiner JoinerFor(const std::vector<std::pair<long, bool>>& events, double until) const;
+    std::vector<Kept> kept_;  // oldest first
+    size_t capacity_;
+};
+
 // Reads a run's trace a line at a time, as the game writes it: its death, its end, the
 // coins it takes and the times inside each ring. When the marks want every coin, a run
 // that passes a coin without taking it counts as dying there.
 class TraceReader {
 public:
-    explicit TraceReader(const MapMarks* marks = nullptr);
+    // With `keepSteps` it keeps the states of the steps (see StepLog); with a joiner it
+    // follows where the run meets one played before.
+    explicit TraceReader(const MapMarks* marks = nullptr, bool keepSteps = false,
+                         Joiner joiner = {});
     void Line(const std::string& line);
+    // The run has met one played before: it goes on as that one, and may be stopped.
+    bool Joined() const { return joiner_.joined(); }
+    // Game seconds the run has played, from its launch, by its last step read.
+    double Played() const { return played_; }
     // The run has passed a coin untaken that the marks want: however it goes on, it fails
     // there, and it may be stopped.
     bool Failed() const { return missed_ >= 0; }
     // The result, with the summary line of the run's output; `stopped`: the run was
-    // stopped once it had failed, before it printed a summary.
+    // stopped once it had failed or met another, before it printed a summary.
     RunResult Finish(const std::string& output, bool stopped = false);
 
 private:
     const MapMarks* marks_;
     RunResult r_;
-    double start_ = -1;        // the first start of play, in trace time
+    double start_ = -1;  // the first start of play, in trace time
+    double played_ = 0;
     double missed_ = -1;       // where the first coin was passed untaken, from the start of play
     std::vector<int> inside_;  // for each ring, its entry in r_.rings while inside, or -1
     bool readSteps_;
+    std::shared_ptr<StepLog> log_;  // kept steps, or null
+    Joiner joiner_;
 };
 
 // Reads the end of a run from its trace text and the summary line of its output.

@@ -2,14 +2,17 @@
 // moves every press and release to the middle of the times that still complete the
 // level, and reports each one's window.
 // solver --game BEATRUNNER --level N --out FILE [--data DIR] [--jobs N] [--max-runs N]
-//        [--min-window S] [--window S] [--coins]
+//        [--min-window S] [--window S] [--coins] [--whole-runs]
 // solver --game BEATRUNNER --level N --check REPLAY [--data DIR] [--jobs N] [--min-window S]
-//        [--coins]
+//        [--coins] [--whole-runs]
 // solver --game BEATRUNNER --level-check [--data DIR] [--jobs N]
-// With --coins the replay must also take every secret coin of the level. The level check
-// plays the two replays of every level the level list ships (unlocked, not coming soon):
-// "Replays/level_N.txt" must complete it, "Replays/coins_N.txt" complete it taking every
-// coin; it fails with the level and the per cent reached.
+// With --coins the replay must also take every secret coin of the level. A run is stopped
+// where it meets one played before (the same state, the same input on) and ends as that
+// one, and the windows found are then proven by runs played whole; --whole-runs plays
+// every run to its end instead. The level check plays the two replays of every level the
+// level list ships (unlocked, not coming soon): "Replays/level_N.txt" must complete it,
+// "Replays/coins_N.txt" complete it taking every coin; it fails with the level and the
+// per cent reached.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -52,6 +55,13 @@ struct Config {
     bool levelCheck = false;
     fs::path work;
     Solver::MapMarks marks;
+    // The runs played so far, to stop a run where it meets one of them and to tell some
+    // results without playing; none: every run is played whole.
+    Solver::RunStore* store = nullptr;
+    struct Tally {
+        int asked = 0, played = 0, known = 0, joined = 0;
+        double seconds = 0;  // game seconds the runs played
+    }* tally = nullptr;
 };
 
 // The data folder a run plays: the one given, else the game's own beside its binary.
@@ -77,6 +87,8 @@ pid_t Spawn(const Config& c, const fs::path& input, const fs::path& trace, const
                                      saveDir.string(),
                                      "--seed",
                                      "1"};
+    // Runs are told apart by their states step by step, which rounding would blur.
+    if (c.store) args.push_back("--trace-exact");
     if (!c.data.empty()) {
         args.push_back("--data");
         args.push_back(c.data);
@@ -124,21 +136,39 @@ std::vector<Solver::RunResult> RunBatch(const Config& c, const std::vector<Solve
     std::vector<Solver::RunResult> results(batch.size());
     size_t next = 0;
     std::vector<Slot> running;
-    // A run that must take every coin fails where it passes one untaken: it is read while
-    // it plays and stopped there, as a death stops the others.
-    const bool watch = c.marks.wantCoins;
+    // A run that must take every coin fails where it passes one untaken, and a run that
+    // meets one played before ends as that one: it is read while it plays and stopped
+    // there, as a death stops the others.
+    const bool watch = c.marks.wantCoins || c.store;
+    Config::Tally unused;
+    Config::Tally& tally = c.tally ? *c.tally : unused;
+    tally.asked += static_cast<int>(batch.size());
     // One folder per run, removed once read: a slow run never shares its files with a later one.
     auto dir = [&](size_t i) { return c.work / ("run" + std::to_string(i)); };
     auto finish = [&](Slot& s) {
         s.Read();
         if (!s.partial.empty()) s.reader->Line(s.partial);
         if (s.trace) std::fclose(s.trace);
-        results[s.index] = s.reader->Finish(ReadAll(s.dir / "out.txt"), s.stopped);
+        auto& r = results[s.index];
+        r = s.reader->Finish(ReadAll(s.dir / "out.txt"), s.stopped);
+        ++tally.played;
+        tally.joined += s.reader->Joined();
+        tally.seconds += s.reader->Played();
+        if (c.store) c.store->Add(batch[s.index], r);
+        r.steps.reset();  // kept by the store alone
         std::error_code ec;
         fs::remove_all(s.dir, ec);
     };
     while (next < batch.size() || !running.empty()) {
         while (next < batch.size() && static_cast<int>(running.size()) < c.jobs) {
+            if (auto known = c.store ? c.store->Known(batch[next]) : std::nullopt) {
+                c.store->Add(batch[next], *known);
+                results[next] = std::move(*known);
+                results[next].steps.reset();
+                ++tally.known;
+                ++next;
+                continue;
+            }
             auto d = dir(next);
             std::error_code ec;
             fs::remove_all(d, ec);
@@ -152,7 +182,9 @@ std::vector<Solver::RunResult> RunBatch(const Config& c, const std::vector<Solve
                 slot.pid = pid;
                 slot.index = next;
                 slot.dir = d;
-                slot.reader = std::make_unique<Solver::TraceReader>(&c.marks);
+                slot.reader = std::make_unique<Solver::TraceReader>(
+                    &c.marks, c.store != nullptr,
+                    c.store ? c.store->Follow(batch[next]) : Solver::Joiner{});
                 running.push_back(std::move(slot));
             }
             ++next;
@@ -164,7 +196,7 @@ std::vector<Solver::RunResult> RunBatch(const Config& c, const std::vector<Solve
             for (auto& s : running) {
                 if (s.stopped) continue;
                 s.Read();
-                if (s.reader->Failed()) {
+                if (s.reader->Failed() || s.reader->Joined()) {
                     kill(s.pid, SIGKILL);
                     s.stopped = true;
                 }
@@ -252,10 +284,11 @@ int LevelCheck(Config c) {
 }
 
 int Usage() {
-    std::cerr << "usage: solver --game BEATRUNNER --level N (--out FILE | --check REPLAY) "
-                 "[--data DIR] [--jobs N] [--max-runs N] [--min-window S] [--window S] "
-                 "[--coins]\n       solver --game BEATRUNNER --level-check [--data DIR] "
-                 "[--jobs N]\n";
+    std::cerr
+        << "usage: solver --game BEATRUNNER --level N (--out FILE | --check REPLAY) "
+           "[--data DIR] [--jobs N] [--max-runs N] [--min-window S] [--window S] "
+           "[--coins] [--whole-runs]\n       solver --game BEATRUNNER --level-check [--data DIR] "
+           "[--jobs N]\n";
     return 2;
 }
 
@@ -291,11 +324,12 @@ void PrintFigures(int level, const Solver::Input& presses,
 int main(int argc, char** argv) {
     Config c;
     Solver::Settings settings;
+    bool wholeRuns = false;  // every run played to its end, none told from runs before
     c.jobs = std::max(1u, std::thread::hardware_concurrency());
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
-        if (a == "--coins" || a == "--level-check") {
-            (a == "--coins" ? c.coins : c.levelCheck) = true;
+        if (a == "--coins" || a == "--level-check" || a == "--whole-runs") {
+            (a == "--coins" ? c.coins : a == "--whole-runs" ? wholeRuns : c.levelCheck) = true;
             continue;
         }
         if (i + 1 >= argc) return Usage();
@@ -343,6 +377,10 @@ int main(int argc, char** argv) {
     fs::create_directories(c.work);
 
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    Solver::RunStore store;
+    Config::Tally tally;
+    if (!wholeRuns) c.store = &store;
+    c.tally = &tally;
     int batches = 0, runs = 0;
     Solver::BatchRunner runner = [&](const std::vector<Solver::Input>& batch) {
         auto r = RunBatch(c, batch);
@@ -353,10 +391,32 @@ int main(int argc, char** argv) {
     };
     // Every run is played once: searching and centring come back to inputs played before.
     const Solver::BatchRunner remembered = Solver::Remembering(runner);
+    // The windows found are proven by runs played whole.
+    Config wholeConfig = c;
+    wholeConfig.store = nullptr;
+    const Solver::BatchRunner proof = Solver::Remembering(
+        [&](const std::vector<Solver::Input>& batch) { return RunBatch(wholeConfig, batch); });
     settings.jobs = c.jobs;
     const auto began = std::chrono::steady_clock::now();
     auto seconds = [&] {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    };
+    // What a phase cost: the runs asked for, how they were told, and the game time played.
+    double phaseBegan = 0;
+    auto phase = [&](const char* name) {
+        std::printf(
+            "solver: %s: %d runs asked, %d played (%d of them stopped where they met one "
+            "played before), %d told without playing; %.0f game seconds played; %.0f s\n",
+            name, tally.asked, tally.played, tally.joined, tally.known, tally.seconds,
+            seconds() - phaseBegan);
+        tally = {};
+        phaseBegan = seconds();
+    };
+    int disproved = 0;
+    auto proven = [&] {
+        if (!wholeRuns)
+            std::printf("solver: windows proven by runs played whole; %d measured again whole\n",
+                        disproved);
     };
     auto first = runner({{}});
     if (first.empty() || !first[0].ok) {
@@ -390,7 +450,10 @@ int main(int argc, char** argv) {
             fs::remove_all(c.work);
             return 1;
         }
-        auto windows = Solver::Windows(remembered, presses, settings, false);
+        auto windows = Solver::Windows(remembered, presses, settings, false,
+                                       wholeRuns ? nullptr : &proof, &disproved);
+        phase("check");
+        proven();
         int narrow = Report(windows, c.minWindow);
         PrintFigures(c.level, presses, windows);
         fs::remove_all(c.work);
@@ -406,8 +469,12 @@ int main(int argc, char** argv) {
     }
     std::printf("solver: level %d solved with %zu presses in %d runs (%.0f s); centring them\n",
                 c.level, outcome.presses.size(), runs, seconds());
+    phase("search");
     const int searchRuns = runs;
-    auto windows = Solver::Windows(remembered, outcome.presses, settings, true);
+    auto windows = Solver::Windows(remembered, outcome.presses, settings, true,
+                                   wholeRuns ? nullptr : &proof, &disproved);
+    phase("centring");
+    proven();
     fs::remove_all(c.work);
     if (windows.empty() && !outcome.presses.empty()) {
         std::fprintf(stderr, "solver: the replay found stopped completing level %d\n", c.level);

@@ -116,6 +116,18 @@ TEST_F(SolverGame, SolvesACourseInItsOwnDataFolderWithAReplayThatPlaysAtAnyFrame
     auto checked = Solver("--min-window 0.1 --check " + Quote(replay));
     EXPECT_EQ(checked.exit, 0) << checked.out;
     EXPECT_NE(checked.out.find("solver: 2 events"), std::string::npos) << checked.out;
+    // Runs stopped where they meet one played before measure what whole runs measure.
+    auto whole = Solver("--min-window 0.1 --whole-runs --check " + Quote(replay));
+    EXPECT_EQ(whole.exit, 0) << whole.out;
+    auto windows = [](const std::string& out) {
+        std::istringstream in(out);
+        std::string line, kept;
+        while (std::getline(in, line))
+            if (line.rfind("press", 0) == 0) kept += line + "\n";
+        return kept;
+    };
+    EXPECT_FALSE(windows(checked.out).empty());
+    EXPECT_EQ(windows(checked.out), windows(whole.out));
     // A window wider than any a jump has.
     EXPECT_EQ(Solver("--min-window 2 --check " + Quote(replay)).exit, 1);
     // Released 0.02 s after the press: the level may still be completed, but no player

@@ -606,3 +606,233 @@ TEST(SolverTest, FiguresSayInputsShortestGapAndNarrowestWindow) {
     EXPECT_NEAR(f.narrowest, 0.06, 1e-9);
     EXPECT_EQ(Solver::FiguresOf({}, {}).shortestGap, 0);
 }
+
+namespace {
+
+// The trace line of step k (from a start of play at 1 s) in the given state.
+std::string StepLine(size_t k, const std::string& state) {
+    char line[160];
+    std::snprintf(line, sizeof line, "{\"step\":%zu,\"t\":%.2f,\"x\":%zu,\"y\":0,\"s\":\"%s\"}", k,
+                  1 + static_cast<double>(k) * kStep, k, state.c_str());
+    return line;
+}
+
+// A run of `steps` fixed steps whose state at step k is states(k), with jumps at the
+// given steps, completed at its last step or dead there.
+Solver::RunResult Played(size_t steps, const std::function<std::string(size_t)>& states,
+                         std::vector<size_t> jumps, bool completed) {
+    auto log = std::make_shared<Solver::StepLog>();
+    for (size_t k = 0; k < steps; ++k) {
+        log->hashes.push_back(std::hash<std::string>{}(StepLine(k, states(k))));
+        log->times.push_back(static_cast<double>(k) * kStep);
+    }
+    log->jumps = std::move(jumps);
+    Solver::RunResult r;
+    r.ok = true;
+    r.completed = completed;
+    const double end = static_cast<double>(steps - 1) * kStep;
+    (completed ? r.endTime : r.deathTime) = end;
+    r.percent = completed ? 100 : 50;
+    r.jumps = static_cast<int>(log->jumps.size());
+    r.steps = log;
+    return r;
+}
+
+// The trace text of such a run as the game writes it: a start, then a line a step, each
+// jump's line before its step's.
+std::string TraceOf(size_t steps, const std::function<std::string(size_t)>& states,
+                    const std::vector<size_t>& jumps) {
+    std::string text = "{\"event\":\"start\",\"t\":1,\"x\":0,\"y\":0}\n";
+    for (size_t k = 0; k < steps; ++k) {
+        for (size_t j : jumps)
+            if (j == k) text += "{\"event\":\"jump\",\"t\":1,\"x\":0,\"y\":0}\n";
+        text += StepLine(k, states(k)) + "\n";
+    }
+    return text;
+}
+
+}  // namespace
+
+TEST(SolverTest, ARunThatMeetsOnePlayedBeforeEndsAsThatOneOnlyWhereTheInputsAgreeFromThere) {
+    // Played before: a jump at 1.0 s (steps 50 to 60 in the air), then on to complete the
+    // level at 4 s with a second jump at 3.0 s.
+    auto before = [](size_t k) {
+        return (k >= 50 && k < 60) || (k >= 150 && k < 160) ? "air" : "run";
+    };
+    Solver::RunStore store;
+    const Input played = {{1.0, 1.06}, {3.0, 3.06}};
+    store.Add(played, Played(201, before, {50, 150}, true));
+
+    // The first jump a step later lands as the other did: the run is stopped where it
+    // has been alike for enough steps, the press kept long enough behind it, and ends
+    // as the other with its own jumps up to there.
+    auto later = [](size_t k) {
+        return (k >= 51 && k < 61) || (k >= 150 && k < 160) ? "air" : "run";
+    };
+    const Input moved = {{1.02, 1.09}, {3.0, 3.06}};
+    struct Case {
+        const char* name;
+        Input input;
+        std::function<std::string(size_t)> states;
+        std::vector<size_t> jumps;
+        bool completed;
+    };
+    const std::vector<Case> cases = {
+        {"moved", moved, later, {51, 150}, true},
+        // Alike for a while after the first jump too, but its second press comes later and
+        // it dies: it must not be taken for the one before.
+        {"pressed later",
+         {{1.02, 1.08}, {3.2, 3.26}},
+         [](size_t k) { return k >= 51 && k < 61 ? "air"
+                               : k >= 160        ? "dead"
+                                                 : "run"; },
+         {51, 160},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t steps = c.completed ? 201 : 161;
+        Solver::TraceReader reader(nullptr, true, store.Follow(c.input));
+        std::istringstream lines(TraceOf(steps, c.states, c.jumps));
+        std::string line;
+        size_t read = 0;
+        while (!reader.Joined() && std::getline(lines, line)) {
+            reader.Line(line);
+            read += line.rfind("{\"step\"", 0) == 0;
+        }
+        EXPECT_EQ(reader.Joined(), c.completed);
+        if (!c.completed) {
+            auto r = reader.Finish(
+                c.completed ? "" : "{\"percent\":80,\"completed\":false,\"jumps\":2}\n");
+            EXPECT_FALSE(r.completed);
+            continue;
+        }
+        // Alike from step 61; the release at 1.09 s lies the lead behind from step 65 on.
+        EXPECT_EQ(read, 65 + Solver::kJoinSteps);
+        auto r = reader.Finish("", true);
+        EXPECT_TRUE(r.ok);
+        EXPECT_TRUE(r.completed);
+        EXPECT_NEAR(r.endTime, 4.0, 1e-9);
+        EXPECT_EQ(r.jumps, 2);
+        ASSERT_TRUE(r.steps);
+        EXPECT_EQ(r.steps->size(), 201u);  // its own steps, then the other's
+        EXPECT_EQ(r.steps->jumps, (std::vector<size_t>{51, 150}));
+    }
+}
+
+TEST(SolverTest, TellsWithoutPlayingWhatRunsPlayedBeforeShow) {
+    auto run = [](size_t k) { return k >= 50 && k < 60 ? "air" : "run"; };
+    Solver::RunStore store;
+    // Dead at 1.5 s, having jumped at 1.0 s.
+    store.Add({{1.0, 1.06}}, Played(76, run, {50}, false));
+    // A press after the death acts too late to change it; one just after may not.
+    auto dead = store.Known({{1.0, 1.06}, {1.6, 1.66}});
+    ASSERT_TRUE(dead);
+    EXPECT_FALSE(dead->completed);
+    EXPECT_NEAR(dead->deathTime, 1.5, 1e-9);
+    EXPECT_FALSE(store.Known({{1.0, 1.06}, {1.52, 1.58}}));
+
+    // Where a neighbour moved: a run with the first press at 1.02 s and the second at
+    // 3.0 s completed the level; on an input whose second press has moved to 3.1 s,
+    // the same first press is told from the run with the first press where it was and
+    // the second moved, once both have landed the same.
+    auto twice = [](size_t first, size_t second) {
+        return [=](size_t k) {
+            return (k >= first && k < first + 10) || (k >= second && k < second + 10) ? "air"
+                                                                                      : "run";
+        };
+    };
+    for (bool landsAlike : {true, false}) {
+        SCOPED_TRACE(landsAlike);
+        Solver::RunStore moved;
+        moved.Add({{1.02, 1.08}, {3.0, 3.06}}, Played(201, twice(51, 150), {51, 150}, true));
+        // The base as it now stands: the second press at 3.1 s.
+        std::function<std::string(size_t)> base = twice(50, 155);
+        if (!landsAlike)
+            base = [](size_t k) {
+                return k >= 50 && k < 60 ? "air" : k >= 60 && k < 170 ? "slide" : "run";
+            };
+        moved.Add({{1.0, 1.06}, {3.1, 3.16}}, Played(201, base, {50, 155}, true));
+        auto told = moved.Known({{1.02, 1.08}, {3.1, 3.16}});
+        ASSERT_EQ(told.has_value(), landsAlike);
+        if (!landsAlike) continue;
+        EXPECT_TRUE(told->completed);
+        EXPECT_EQ(told->jumps, 2);
+        ASSERT_TRUE(told->steps);
+        EXPECT_EQ(told->steps->jumps, (std::vector<size_t>{51, 155}));
+    }
+}
+
+TEST(SolverTest, WindowsMeasuredByAQuickRunnerAreProvenByWholeRuns) {
+    // The press must act from 1.5 to 1.7 s; the quick runner is wrong about one step
+    // just past the end, as a run stopped too early would be. Results it played whole
+    // need no proof, so it says of each that it was told.
+    auto truth = [](const Input& p) {
+        Solver::RunResult r;
+        r.ok = true;
+        const double at = Solver::StepOf(p[0].down, kStep) * kStep;
+        r.completed = p.size() == 1 && at > 1.5 + 1e-9 && at <= 1.7 + 1e-9;
+        if (!r.completed) r.deathTime = 2;
+        return r;
+    };
+    auto quick = [&](const Input& p) {
+        auto r = truth(p);
+        if (Solver::StepOf(p[0].down, kStep) == 86) r.completed = true;
+        r.told = true;  // from runs before, not played whole
+        return r;
+    };
+    const Solver::Settings s;
+    const Input found = {{1.61, 1.67}};
+    Input unproven = found;
+    auto wrong = Solver::Windows(RunnerOf(quick), unproven, s, false);
+    ASSERT_EQ(wrong.size(), 2u);
+    EXPECT_NEAR(wrong[0].latest, 1.72, 1e-9);
+    Input proven = found;
+    const auto whole = RunnerOf(truth);
+    int disproved = 0;
+    auto right = Solver::Windows(RunnerOf(quick), proven, s, false, &whole, &disproved);
+    ASSERT_EQ(right.size(), 2u);
+    EXPECT_NEAR(right[0].earliest, 1.5, 1e-9);
+    EXPECT_NEAR(right[0].latest, 1.7, 1e-9);
+    EXPECT_EQ(disproved, 1);
+    // An input that does not complete the level played whole has no windows.
+    const auto never = RunnerOf([](const Input&) {
+        Solver::RunResult r;
+        r.ok = true;
+        r.deathTime = 1;
+        return r;
+    });
+    Input any = found;
+    EXPECT_TRUE(Solver::Windows(RunnerOf(quick), any, s, false, &never, nullptr).empty());
+}
+
+TEST(SolverTest, TellsARunWhoseNeighboursMovedOnBothSidesByOnePlayedWithItsPressWhereItIs) {
+    // Three presses; the first and the third have moved since the second was tried at
+    // 2.04 s. The run tried then is like the new one around the second press only: it
+    // tells the new run's end where the new input's run meets it before the second press
+    // and it meets the new input's run again after, before the third.
+    auto air = [](std::vector<size_t> jumps, size_t slideFrom = 0) {
+        return [=](size_t k) {
+            if (slideFrom && k >= slideFrom && k < 160) return "slide";
+            for (size_t j : jumps)
+                if (k >= j && k < j + 10) return "air";
+            return "run";
+        };
+    };
+    for (bool meetsAgain : {true, false}) {
+        SCOPED_TRACE(meetsAgain);
+        Solver::RunStore store;
+        store.Add({{1.0, 1.06}, {2.04, 2.10}, {3.0, 3.06}},
+                  Played(201, air({50, 102, 150}, meetsAgain ? 0 : 112), {50, 102, 150}, true));
+        store.Add({{1.04, 1.09}, {2.0, 2.06}, {3.04, 3.10}},
+                  Played(201, air({52, 100, 152}), {52, 100, 152}, true));
+        auto told = store.Known({{1.04, 1.09}, {2.04, 2.10}, {3.04, 3.10}});
+        ASSERT_EQ(told.has_value(), meetsAgain);
+        if (!meetsAgain) continue;
+        EXPECT_TRUE(told->completed);
+        EXPECT_EQ(told->jumps, 3);
+        ASSERT_TRUE(told->steps);
+        EXPECT_EQ(told->steps->size(), 201u);
+        EXPECT_EQ(told->steps->jumps, (std::vector<size_t>{52, 102, 152}));
+    }
+}
