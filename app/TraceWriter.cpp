@@ -181,7 +181,7 @@ void TraceWriter::CheckEvents(const State& now, const State& clone) {
             Event("speed", "speed", now.speed);
     }
     if (clone.valid && lastClone_.valid && clone.mode != lastClone_.mode && ok()) {
-        JsonValue line = EventLine("mode");
+        JsonValue line = EventLine("mode", exact_);
         line["to"] = clone.mode;
         line["clone"] = true;
         WriteLine(Text(line));
