@@ -1005,6 +1005,15 @@ MapMarks ReadMarks(const std::string& mapJson) {
     return marks;
 }
 
+bool CompletesWhole(const BatchRunner& whole, const Input& presses, const MapMarks& marks,
+                    RunResult* result) {
+    auto played = whole({presses});
+    RunResult r = played.empty() ? RunResult{} : played[0];
+    if (result) *result = r;
+    return r.ok && r.completed &&
+           (!marks.wantCoins || static_cast<size_t>(r.coins) >= marks.coins.size());
+}
+
 BatchRunner Remembering(BatchRunner run) {
     auto known = std::make_shared<std::unordered_map<std::string, RunResult>>();
     return [run = std::move(run), known](const std::vector<Input>& batch) {

@@ -78,6 +78,12 @@ MapMarks ReadMarks(const std::string& mapJson);
 // Plays a batch of inputs and returns one result per input, in order.
 using BatchRunner = std::function<std::vector<RunResult>(const std::vector<Input>&)>;
 
+// Plays `presses` once with `whole` (a runner that plays every run to its end) and tells
+// whether they complete the level, with every coin when the marks want them; the run is
+// left in `result`. Centring moves presses far apart at once, so what it leaves is proven so.
+bool CompletesWhole(const BatchRunner& whole, const Input& presses, const MapMarks& marks,
+                    RunResult* result = nullptr);
+
 // A runner that plays each distinct input once: the game plays the same input the same
 // way, so the result of an input played before (or twice in one batch) is reused.
 BatchRunner Remembering(BatchRunner run);

@@ -475,6 +475,17 @@ int main(int argc, char** argv) {
                                    wholeRuns ? nullptr : &proof, &disproved);
     phase("centring");
     proven();
+    // Centring moves presses far apart at once; what it leaves is played whole once more, so
+    // a replay that no longer completes the level is never written as found.
+    Solver::RunResult final;
+    if (!Solver::CompletesWhole(proof, outcome.presses, c.marks, &final)) {
+        std::fprintf(stderr,
+                     "solver: the centred replay no longer completes level %d%s (it reaches "
+                     "%d%%); nothing written\n",
+                     c.level, c.coins ? " with every coin" : "", final.percent);
+        fs::remove_all(c.work);
+        return 1;
+    }
     fs::remove_all(c.work);
     if (windows.empty() && !outcome.presses.empty()) {
         std::fprintf(stderr, "solver: the replay found stopped completing level %d\n", c.level);

@@ -413,6 +413,37 @@ TEST(SolverTest, CentringEndsWithEveryWindowMeasuredOnTheFinalInput) {
     EXPECT_GT(windows[2].width(), 2 * kStep);
 }
 
+TEST(SolverTest, AReplayIsProvenByOneWholeRunWithEveryCoinWhenCoinsAreWanted) {
+    Solver::MapMarks marks;
+    marks.coins = {10, 20, 30};
+    struct Case {
+        bool ok, completed;
+        int coins;
+        bool wantCoins, proven;
+    } cases[] = {
+        {true, true, 3, true, true},   {true, true, 2, true, false},  {true, true, 0, false, true},
+        {true, false, 3, true, false}, {false, true, 3, true, false},
+    };
+    for (const Case& c : cases) {
+        marks.wantCoins = c.wantCoins;
+        int plays = 0;
+        Solver::BatchRunner whole = [&](const std::vector<Input>& batch) {
+            plays += static_cast<int>(batch.size());
+            Solver::RunResult r;
+            r.ok = c.ok;
+            r.completed = c.completed;
+            r.coins = c.coins;
+            r.percent = c.completed ? 100 : 72;
+            return std::vector<Solver::RunResult>(batch.size(), r);
+        };
+        Solver::RunResult result;
+        EXPECT_EQ(Solver::CompletesWhole(whole, {{1.0, 1.06}}, marks, &result), c.proven)
+            << c.completed << " " << c.coins << " " << c.wantCoins;
+        EXPECT_EQ(plays, 1);
+        EXPECT_EQ(result.completed, c.completed);
+    }
+}
+
 TEST(SolverTest, RemembersEachInputPlayedAndPlaysAgainOneTheGameFailedToRun) {
     std::vector<Input> asked;
     bool failing = true;  // the two-press input does not run the first time
