@@ -389,10 +389,8 @@ Engine::Task LevelController::OnCharacterDie() {
         // it is over: sliding to its place again would throw the view back there and
         // leave it drifting home while the run goes on; the camera just follows.
         const auto& pin = current.staticCamera;
-        if (pin.status == STATUS::IN)
-            CameraFollow::instance->StaticCamera(pin.status, pin.pos, 0);
-        else
-            CameraFollow::instance->StaticCamera(STATUS::NONE, pin.pos, 0);
+        CameraFollow::instance->StaticCamera(pin.status == STATUS::IN ? STATUS::IN : STATUS::NONE,
+                                             pin.pos, 0);
         CameraFollow::instance->PlayGround(true);
     }
 }
